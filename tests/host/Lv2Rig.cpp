@@ -134,14 +134,19 @@ void Lv2Rig::run(int blocks)
 {
     for (int b = 0; b < blocks; ++b)
     {
-        auto* out = reinterpret_cast<LV2_Atom_Sequence*>(atoms[atomOut].data());
-        out->atom.type = urids.map(LV2_ATOM__Chunk);
-        out->atom.size = (uint32_t)(atoms[atomOut].size() * sizeof(uint64_t) - sizeof(LV2_Atom));
+        offerOutput();
         lilv_instance_run(instance, block);
         readOutput();
         if (b == 0)
             clearInput();
     }
+}
+
+void Lv2Rig::offerOutput()
+{
+    auto* out = reinterpret_cast<LV2_Atom_Sequence*>(atoms[atomOut].data());
+    out->atom.type = urids.map(LV2_ATOM__Chunk);
+    out->atom.size = (uint32_t)(atoms[atomOut].size() * sizeof(uint64_t) - sizeof(LV2_Atom));
 }
 
 void Lv2Rig::connectAudio(const std::vector<float*>& inputs, const std::vector<float*>& outputs)

@@ -54,6 +54,10 @@ public:
 
     void run(int blocks);
 
+    // Offers the output sequence its whole capacity, as run() does before each block: a caller that
+    // calls the plug-in's run itself does this first.
+    void offerOutput();
+
     // Connects the audio inputs and outputs to buffers of the caller's, of `block` samples each,
     // which may be the same for an input and an output as hosts that run in place give them.
     void connectAudio(const std::vector<float*>& inputs, const std::vector<float*>& outputs);
