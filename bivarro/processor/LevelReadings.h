@@ -10,7 +10,7 @@
 class LevelReadings
 {
 public:
-    // Running peak and sum of squares per channel, sample by sample in order.
+    // Running peak and sum of squares per channel.
     struct Sums
     {
         float peakL = 0.0f;
@@ -21,49 +21,40 @@ public:
 
     static void accumulate(const float* left, const float* right, int n, Sums& sums) noexcept;
 
-    // The same sums taken a few samples at a time, for loops that produce the output as they go:
-    // peaks four samples at a time (the largest value does not depend on the order it is looked
-    // for in), squares added sample by sample in order. Both channels share each register, so
-    // that a loop busy with other work has registers to spare: the peaks in lanes {L, R, L, R},
-    // the sums of squares in the low pair of lanes.
+    // The same sums taken a few samples at a time, for loops that produce the output as they go.
+    // The channels share each register, in lanes {L, R, L, R}, so that a loop busy with other work
+    // has registers to spare; each lane keeps its own running peak and sum of squares, and sums()
+    // joins them. The largest value does not depend on the order it is looked for in; the sums
+    // differ from strictly ordered ones by rounding only.
     class Accumulator
     {
     public:
         using Lanes = float __attribute__((vector_size(16)));
 
-        explicit Accumulator(const Sums& start) noexcept
-            : peaks{start.peakL, start.peakR, start.peakL, start.peakR}, squares{start.squaresL, start.squaresR, 0.0f,
-                                                                                 0.0f}
-        {
-        }
+        explicit Accumulator(const Sums& start) noexcept : from(start) {}
 
         void addFour(const float* left, const float* right) noexcept { addFour(load(left), load(right)); }
 
-        // Four samples of each channel; each sample's squares go into the sums in order, as the
-        // plain sums would take them.
         void addFour(Lanes left, Lanes right) noexcept
         {
             const Lanes early = __builtin_shufflevector(left, right, 0, 4, 1, 5);
             const Lanes late = __builtin_shufflevector(left, right, 2, 6, 3, 7);
             peaks = raise(raise(peaks, early), late);
-            const Lanes sqEarly = early * early;
-            const Lanes sqLate = late * late;
-            squares += sqEarly;
-            squares += __builtin_shufflevector(sqEarly, sqEarly, 2, 3, 2, 3);
-            squares += sqLate;
-            squares += __builtin_shufflevector(sqLate, sqLate, 2, 3, 2, 3);
+            squares += early * early + late * late;
         }
 
         void addOne(float left, float right) noexcept
         {
-            // Lanes 2 and 3 meet 0, which raises no peak.
-            peaks = raise(peaks, Lanes{left, right, 0.0f, 0.0f});
-            squares += Lanes{left * left, right * right, 0.0f, 0.0f};
+            // Lanes 2 and 3 meet 0, which raises no peak and adds nothing.
+            const Lanes pair{left, right, 0.0f, 0.0f};
+            peaks = raise(peaks, pair);
+            squares += pair * pair;
         }
 
         Sums sums() const noexcept
         {
-            return {larger(peaks[0], peaks[2]), larger(peaks[1], peaks[3]), squares[0], squares[1]};
+            return {larger(from.peakL, larger(peaks[0], peaks[2])), larger(from.peakR, larger(peaks[1], peaks[3])),
+                    from.squaresL + (squares[0] + squares[2]), from.squaresR + (squares[1] + squares[3])};
         }
 
     private:
@@ -85,8 +76,8 @@ public:
 
         static float larger(float a, float b) noexcept { return a < b ? b : a; }
 
-        Lanes peaks;
-        Lanes squares;
+        Sums from;
+        Lanes peaks{}, squares{};
     };
 
     static float peakToDb(float peak) noexcept;
