@@ -90,7 +90,9 @@ TEST_P(HostNonFinite, EveryFloatParameterKeepsItsLastGoodValue)
                 ASSERT_TRUE(a.process(kBlock));
                 ASSERT_TRUE(b.process(kBlock)) << "output not finite in block " << block;
                 if (std::isnan(bad.value))
+                {
                     ASSERT_EQ(a.differenceFrom(b), 0.0f) << "block " << block;
+                }
             }
             param->setValue(good);
         }
