@@ -1,7 +1,8 @@
-// Drives Bivarro's LV2 bundle as an LV2 host does, through the reference loader rather than JUCE's
+// Drives the LV2 bundles as an LV2 host does, through the reference loader rather than JUCE's
 // hosting: the parameters are control ports the host writes, and the editor, given access to the
-// instance, writes every change the plug-in made back to those ports.
+// instance, writes every change the plug-in made itself back to those ports.
 #include "Lv2Rig.h"
+#include "PluginHost.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -86,20 +89,33 @@ TEST_F(BivarroLv2Ports, ParameterSetElsewhereIsNotUndoneByAPortThatDidNotChange)
     EXPECT_NEAR(rig.gains(100).first, 0.5f, 0.01f);
 }
 
-// The editor's side: the UI binary loaded next to the instance, embedded in a bare X window.
-class BivarroLv2EditorPorts : public BivarroLv2Ports
+unsigned long pixelAt(Display* display, Window window, int x, int y)
+{
+    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    const auto pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel & 0xffffff;
+}
+
+// The editor's side: the UI binary loaded next to the instance, embedded in a bare X window. The host
+// tells the editor what every control port holds as it opens, as hosts do.
+class Lv2EditorFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void load(const char* bundlePath, const char* uri)
     {
-        BivarroLv2Ports::SetUp();
+        PluginHost::useEmptyHome();
+        rig = std::make_unique<Lv2Rig>(bundlePath, uri);
+        ASSERT_TRUE(rig->ready()) << uri << " did not load through lilv";
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "the editor needs an X display";
         parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 760, 1010, 0, 0, 0);
         XMapWindow(display, parent);
         XFlush(display);
 
-        const auto* uis = lilv_plugin_get_uis(rig.plugin);
+        const auto* uis = lilv_plugin_get_uis(rig->plugin);
         const auto* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
         ASSERT_NE(ui, nullptr);
         auto* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
@@ -113,24 +129,30 @@ protected:
         ASSERT_NE(descriptor, nullptr);
 
         touchFeature = {this, [](LV2UI_Feature_Handle h, uint32_t port, bool grabbed) {
-                            static_cast<BivarroLv2EditorPorts*>(h)->touches.push_back({port, grabbed ? 1.0f : 0.0f});
+                            static_cast<Lv2EditorFixture*>(h)->touches.push_back({port, grabbed ? 1.0f : 0.0f});
                         }};
-        LV2_Feature map{LV2_URID__map, &rig.mapFeature};
-        LV2_Feature access{LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(rig.instance)};
+        LV2_Feature map{LV2_URID__map, &rig->mapFeature};
+        LV2_Feature access{LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(rig->instance)};
         LV2_Feature parentFeature{LV2_UI__parent, (void*)parent};
         LV2_Feature touch{LV2_UI__touch, &touchFeature};
         const LV2_Feature* features[] = {&map, &access, &parentFeature, &touch, nullptr};
         handle = descriptor->instantiate(
-            descriptor, kUri, bundle,
+            descriptor, uri, bundle,
             [](LV2UI_Controller c, uint32_t port, uint32_t size, uint32_t protocol, const void* data)
             {
                 if (protocol == 0 && size == sizeof(float))
-                    static_cast<BivarroLv2EditorPorts*>(c)->writes.push_back({port, *static_cast<const float*>(data)});
+                    static_cast<Lv2EditorFixture*>(c)->writes.push_back({port, *static_cast<const float*>(data)});
             },
             this, &widget, features);
         lilv_free(bundle);
         ASSERT_NE(handle, nullptr);
         idle = static_cast<const LV2UI_Idle_Interface*>(descriptor->extension_data(LV2_UI__idleInterface));
+
+        auto* controlClass = lilv_new_uri(rig->world, LV2_CORE__ControlPort);
+        for (uint32_t i = 0; i < lilv_plugin_get_num_ports(rig->plugin); ++i)
+            if (lilv_port_is_a(rig->plugin, lilv_plugin_get_port_by_index(rig->plugin, i), controlClass))
+                descriptor->port_event(handle, i, sizeof(float), 0, &rig->controlAt(i));
+        lilv_node_free(controlClass);
     }
 
     void TearDown() override
@@ -158,14 +180,48 @@ protected:
         }
     }
 
-    // The host hands every write to the port and tells the editor, as hosts do.
-    void deliverWrites()
+    // The editor paints on its own message loop, which on a busy machine can take a while.
+    bool paintedAt(int x, int y, std::chrono::milliseconds patience = std::chrono::seconds(10))
     {
-        for (const auto& w : writes)
+        const auto end = std::chrono::steady_clock::now() + patience;
+        while (pixelAt(display, (Window)widget, x, y) == 0u && std::chrono::steady_clock::now() < end)
+            idleFor(std::chrono::milliseconds(50));
+        return pixelAt(display, (Window)widget, x, y) != 0u;
+    }
+
+    // The host sets its port, runs the plug-in on it and tells the editor.
+    void hostSets(const char* symbol, float value)
+    {
+        rig->control(symbol) = value;
+        rig->run(2);
+        descriptor->port_event(handle, rig->port(symbol), sizeof(float), 0, &value);
+    }
+
+    // A press and release of a mouse button (Button4: one notch of the wheel) over the editor's
+    // window, as the window system delivers them.
+    void clickAt(int x, int y, unsigned int button)
+    {
+        const auto window = (Window)widget;
+        Window child = 0;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+        for (const auto type : {ButtonPress, ButtonRelease})
         {
-            rig.controlAt(w.port) = w.value;
-            descriptor->port_event(handle, w.port, sizeof(float), 0, &w.value);
+            XEvent event{};
+            event.xbutton.type = type;
+            event.xbutton.display = display;
+            event.xbutton.window = window;
+            event.xbutton.root = DefaultRootWindow(display);
+            event.xbutton.time = CurrentTime;
+            event.xbutton.x = x;
+            event.xbutton.y = y;
+            event.xbutton.x_root = rootX;
+            event.xbutton.y_root = rootY;
+            event.xbutton.button = button;
+            event.xbutton.same_screen = True;
+            XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
         }
+        XFlush(display);
     }
 
     std::vector<UiWrite> writesTo(uint32_t port) const
@@ -177,6 +233,7 @@ protected:
         return result;
     }
 
+    std::unique_ptr<Lv2Rig> rig;
     Display* display = nullptr;
     Window parent = 0;
     LV2UI_Widget widget = nullptr;
@@ -188,42 +245,122 @@ protected:
     std::vector<UiWrite> writes, touches;
 };
 
-TEST_F(BivarroLv2EditorPorts, ChangesMadeInsideThePlugInReachTheHostsPorts)
+// The editor writes to the host's ports what the plug-in changed, never a value the host gave it:
+// values that do not survive the round trip through the normalised range would come back a float
+// step off, and the host would keep them in place of its own.
+struct HostValue
 {
-    idleFor(std::chrono::milliseconds(200));
-    EXPECT_TRUE(writes.empty()) << "an editor that opens on the host's values reports nothing";
+    const char* symbol;
+    float value;
+};
 
-    rig.sendPatchSet("gainL", 5.0f);
-    rig.sendPatchSet("panL", 1.0f);
-    idleFor(std::chrono::milliseconds(300));
+struct EditorCase
+{
+    const char* name;
+    const char* bundle;
+    const char* uri;
+    std::vector<HostValue> hostValues;
+    // A knob of the editor at its opening size, and the parameter it moves.
+    int knobX, knobY;
+    const char* knobSymbol;
+};
 
-    const auto gain = writesTo(rig.port("gainL"));
-    const auto pan = writesTo(rig.port("panL"));
-    ASSERT_EQ(gain.size(), 1u);
-    EXPECT_FLOAT_EQ(gain[0].value, 5.0f);
-    ASSERT_EQ(pan.size(), 1u);
-    EXPECT_FLOAT_EQ(pan[0].value, 1.0f);
-    EXPECT_TRUE(writesTo(rig.port("width")).empty());
-
-    // The values coming back through the host's ports change nothing and are not reported again.
-    const auto reported = writes.size();
-    deliverWrites();
-    rig.run(4);
-    idleFor(std::chrono::milliseconds(150));
-    EXPECT_EQ(writes.size(), reported);
+void PrintTo(const EditorCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
-} // namespace
 
-namespace
+class Lv2EditorHostValues : public Lv2EditorFixture, public ::testing::WithParamInterface<EditorCase>
 {
-unsigned long pixelAt(Display* display, Window window, int x, int y)
+protected:
+    void SetUp() override { load(GetParam().bundle, GetParam().uri); }
+};
+
+TEST_P(Lv2EditorHostValues, OnlyThePlugInsOwnChangesAreWrittenExactlyAsTheParameterHoldsThem)
 {
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    const auto pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return pixel & 0xffffff;
+    const auto& c = GetParam();
+    idleFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(writes.empty()) << "opening the editor on the host's values";
+
+    for (const auto& v : c.hostValues)
+        hostSets(v.symbol, v.value);
+    rig->sendPatchSet(c.knobSymbol, 0.25f * c.hostValues[0].value);
+    idleFor(std::chrono::milliseconds(300));
+    EXPECT_TRUE(writes.empty()) << "the host's own values";
+
+    // A restored state moves the parameters while the ports keep what they held.
+    auto* saved = rig->saveState();
+    ASSERT_NE(saved, nullptr);
+    for (const auto& v : c.hostValues)
+        hostSets(v.symbol, 0.5f * v.value);
+    idleFor(std::chrono::milliseconds(100));
+    rig->restore(saved);
+    lilv_state_free(saved);
+    idleFor(std::chrono::milliseconds(300));
+    for (const auto& w : writes)
+        ADD_FAILURE() << "after a restored state, port " << w.port << " written with " << w.value;
+
+    // The user's gesture: one write, of the value the parameter holds, inside the host's touch.
+    writes.clear();
+    rig->forgetAnnouncements();
+    ASSERT_TRUE(paintedAt(c.knobX, c.knobY));
+    clickAt(c.knobX, c.knobY, Button4);
+    for (int waited = 0; waited < 5000 && touches.size() < 2; waited += 50)
+        idleFor(std::chrono::milliseconds(50));
+    idleFor(std::chrono::milliseconds(100));
+    rig->run(1);
+    const auto port = rig->port(c.knobSymbol);
+    const auto announced = rig->announced(c.knobSymbol);
+    ASSERT_EQ(writes.size(), 1u) << "the wheel over " << c.knobSymbol;
+    EXPECT_EQ(writes[0].port, port);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(writes[0].value, announced[0]) << "the parameter's own value";
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[0].port, port);
+    EXPECT_EQ(touches[0].value, 1.0f);
+    EXPECT_EQ(touches[1].value, 0.0f);
+
+    // The value coming back through the host's port changes nothing and is not reported again.
+    hostSets(c.knobSymbol, writes[0].value);
+    idleFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(writes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugins, Lv2EditorHostValues,
+    ::testing::Values(EditorCase{"Bivarro",
+                                 ORZ_BIVARRO_LV2,
+                                 kUri,
+                                 {{"gainL", -7.3f}, {"apFcL", 1234.5f}, {"width", 137.3f}, {"apQR", 1.7f}},
+                                 54,
+                                 96,
+                                 "gainL"},
+                      EditorCase{"Ovrel", ORZ_OVREL_LV2, "urn:orlintz:ovrel", {{"gain", 5.55f}}, 150, 175, "gain"},
+                      EditorCase{"Undrel", ORZ_UNDREL_LV2, "urn:orlintz:undrel", {{"trim", -3.3f}}, 37, 180, "trim"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+class BivarroLv2EditorPorts : public Lv2EditorFixture
+{
+protected:
+    void SetUp() override { load(ORZ_BIVARRO_LV2, kUri); }
+};
+
+TEST_F(BivarroLv2EditorPorts, LoadingASettingSlotWritesTheValuesItChanges)
+{
+    idleFor(std::chrono::milliseconds(300));
+    hostSets("gainL", -7.3f);
+    idleFor(std::chrono::milliseconds(150));
+    ASSERT_TRUE(writes.empty());
+
+    ASSERT_TRUE(paintedAt(189, 15));
+    clickAt(189, 15, Button1); // slot "B", which holds the defaults
+    for (int waited = 0; waited < 5000 && writes.empty(); waited += 50)
+        idleFor(std::chrono::milliseconds(50));
+    idleFor(std::chrono::milliseconds(200));
+    const auto gain = writesTo(rig->port("gainL"));
+    ASSERT_EQ(gain.size(), 1u);
+    EXPECT_EQ(gain[0].value, 0.0f);
+    EXPECT_EQ(writes.size(), 1u) << "values the slot shares with the live ones stay untouched";
 }
 
 TEST_F(BivarroLv2EditorPorts, WindowCarriesTheEditorsLimitsAndIsFilledAtTheHostsSize)

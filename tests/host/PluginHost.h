@@ -22,6 +22,10 @@ struct Bundle
 
 juce::AudioPluginFormatManager& formats();
 
+// Points HOME at an empty folder of the test's own, where it stays: the gain plug-ins keep their lock
+// files below the application-data folder, which follows HOME, and must not meet other instances.
+void useEmptyHome();
+
 // The one description the bundle offers, or an empty one when the scan found nothing.
 juce::PluginDescription describe(const Bundle& bundle);
 
