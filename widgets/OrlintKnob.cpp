@@ -536,21 +536,19 @@ void OrlintKnob::openTextEditor()
     valueEditor->setIndents(4, 2);
 
     const juce::Component::SafePointer<OrlintKnob> safe(this);
-    valueEditor->onReturnKey = [safe]
+    const auto commit = [safe]
     {
         if (safe != nullptr)
             safe->commitTextEditor();
     };
-    valueEditor->onFocusLost = [safe]
-    {
-        if (safe != nullptr)
-            safe->commitTextEditor();
-    };
+    valueEditor->onReturnKey = commit;
+    valueEditor->onFocusLost = commit;
     valueEditor->onEscapeKey = [safe]
     {
         if (safe != nullptr)
             safe->cancelTextEditor();
     };
+    outsideClickWatch = std::make_unique<OutsideClickWatch>(*this, commit);
 
     addAndMakeVisible(*valueEditor);
 
@@ -596,6 +594,7 @@ void OrlintKnob::cancelTextEditor()
 
 void OrlintKnob::closeTextEditor(std::optional<double> typedValue)
 {
+    outsideClickWatch.reset();
     const auto b = valueEditor->getBounds();
     juce::Desktop::getInstance().getAnimator().animateComponent(
         valueEditor.get(),

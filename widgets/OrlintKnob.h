@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/OutsideClickWatch.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <deque>
@@ -113,6 +115,8 @@ private:
     // Declared before valueEditor so that the editor dies first.
     std::unique_ptr<RoundedEditorLAF> editorLookAndFeel;
     std::unique_ptr<juce::TextEditor> valueEditor;
+    // While the editor is open, a click elsewhere applies the typed value.
+    std::unique_ptr<OutsideClickWatch> outsideClickWatch;
 
     juce::String paramName;
     juce::String shownName;

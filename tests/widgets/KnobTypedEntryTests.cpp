@@ -1,4 +1,5 @@
 #include "KnobTestKit.h"
+#include "support/TooltipLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -306,3 +307,67 @@ TEST_F(TypedFixture, ClickingElsewhereAppliesTheTypedValue)
     window.removeChildComponent(&knob);
     window.removeFromDesktop();
 }
+
+// A click lands wherever the user clicks, through the window's peer: on parts of an editor that take
+// no keyboard focus (its background, another knob) the framework leaves the focus in the field, so
+// no focus loss closes it (nor in a window embedded in a host, where it may never have had the focus).
+// The click applies the typed value all the same; a click inside the field does not.
+struct ClickCase
+{
+    const char* name;
+    juce::Point<float> at; // in the window
+    bool applies;
+};
+
+void PrintTo(const ClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypedClickFixture : public TypedFixture, public ::testing::WithParamInterface<ClickCase>
+{
+};
+
+TEST_P(TypedClickFixture, AClickOutsideTheKnobAppliesTheTypedValue)
+{
+    juce::Component window;
+    OrlintKnob otherKnob;
+    window.setBounds(100, 100, 300, 120);
+    window.addAndMakeVisible(knob);
+    otherKnob.setBounds(200, 0, 60, 90);
+    window.addAndMakeVisible(otherKnob);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    window.toFront(true);
+    runMessageLoop(100);
+
+    // The field has the focus and has grown to its full size.
+    doubleClick(knob, none);
+    ASSERT_NE(probe.editor(), nullptr);
+    ASSERT_TRUE(runUntil([this] { return probe.editor()->hasKeyboardFocus(false); }));
+    runMessageLoop(250);
+    ASSERT_FALSE(probe.closingEditor());
+    probe.editor()->setText("9", false);
+
+    clickThroughDesktop(window, GetParam().at);
+    if (GetParam().applies)
+    {
+        waitUntilClosed();
+        EXPECT_DOUBLE_EQ(knob.getValue(), 9.0);
+    }
+    else
+    {
+        runMessageLoop(400);
+        EXPECT_NE(probe.editor(), nullptr);
+        EXPECT_DOUBLE_EQ(knob.getValue(), 3.0);
+    }
+
+    window.removeChildComponent(&knob);
+    window.removeFromDesktop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, TypedClickFixture,
+                         ::testing::Values(ClickCase{"Background", {150.0f, 60.0f}, true},
+                                           ClickCase{"AnotherKnob", {230.0f, 30.0f}, true},
+                                           ClickCase{"InsideTheField", {30.0f, 55.0f}, false}),
+                         CaseName{});
