@@ -60,6 +60,20 @@ struct TypedFixture : ::testing::Test
         };
     }
 
+    // Keyboard focus needs a real window: puts the knob in the window on the (Xvfb) desktop, in front,
+    // and opens the field, which takes the focus.
+    void openFocusedInWindow(juce::Component& window, int styleFlags)
+    {
+        window.addAndMakeVisible(knob);
+        window.addToDesktop(styleFlags);
+        window.setVisible(true);
+        window.toFront(true);
+        runMessageLoop(100);
+        doubleClick(knob, none);
+        ASSERT_NE(probe.editor(), nullptr);
+        ASSERT_TRUE(runUntil([this] { return probe.editor()->hasKeyboardFocus(false); }));
+    }
+
     void waitUntilClosed()
     {
         ASSERT_TRUE(runUntil([this] { return probe.editor() == nullptr; }));
@@ -277,24 +291,15 @@ TEST_F(TypedFixture, DestroyingTheKnobWhileItsEditorClosesIsSafe)
     runMessageLoop(50);
 }
 
-// Keyboard focus needs a real window, so this case puts the knob on the (Xvfb) desktop.
 TEST_F(TypedFixture, ClickingElsewhereAppliesTheTypedValue)
 {
     juce::Component window;
     juce::Component elsewhere;
     elsewhere.setWantsKeyboardFocus(true);
     window.setBounds(100, 100, 200, 120);
-    window.addAndMakeVisible(knob);
     elsewhere.setBounds(100, 0, 100, 100);
     window.addAndMakeVisible(elsewhere);
-    window.addToDesktop(juce::ComponentPeer::windowHasTitleBar);
-    window.setVisible(true);
-    window.toFront(true);
-    runMessageLoop(100);
-
-    doubleClick(knob, none);
-    ASSERT_NE(probe.editor(), nullptr);
-    ASSERT_TRUE(runUntil([this] { return probe.editor()->hasKeyboardFocus(false); }));
+    ASSERT_NO_FATAL_FAILURE(openFocusedInWindow(window, juce::ComponentPeer::windowHasTitleBar));
     probe.editor()->insertTextAtCaret("9");
     bool closing = false;
     afterHandler(probe.editor()->onFocusLost, [&] { closing = probe.closingEditor(); });
@@ -333,19 +338,10 @@ TEST_P(TypedClickFixture, AClickOutsideTheKnobAppliesTheTypedValue)
     juce::Component window;
     OrlintKnob otherKnob;
     window.setBounds(100, 100, 300, 120);
-    window.addAndMakeVisible(knob);
     otherKnob.setBounds(200, 0, 60, 90);
     window.addAndMakeVisible(otherKnob);
-    window.addToDesktop(0);
-    window.setVisible(true);
-    window.toFront(true);
-    runMessageLoop(100);
-
-    // The field has the focus and has grown to its full size.
-    doubleClick(knob, none);
-    ASSERT_NE(probe.editor(), nullptr);
-    ASSERT_TRUE(runUntil([this] { return probe.editor()->hasKeyboardFocus(false); }));
-    runMessageLoop(250);
+    ASSERT_NO_FATAL_FAILURE(openFocusedInWindow(window, 0));
+    runMessageLoop(250); // the field has grown to its full size
     ASSERT_FALSE(probe.closingEditor());
     probe.editor()->setText("9", false);
 
