@@ -503,9 +503,16 @@ void OrlintKnob::timerCallback()
         animating = true;
     }
 
+    // A host may hand the window the keyboard focus only after the field opened, and the window gives
+    // it to its first part that takes it: the field claims it then.
+    const bool fieldAwaitsFocus = valueEditor != nullptr && !closingEditor && !valueEditor->hasKeyboardFocus(false);
+    if (fieldAwaitsFocus)
+        if (auto* peer = getPeer(); peer != nullptr && peer->isFocused())
+            valueEditor->grabKeyboardFocus();
+
     if (animating)
         repaint();
-    else if (!dragging)
+    else if (!dragging && !fieldAwaitsFocus)
         stopTimer();
 }
 
@@ -560,6 +567,8 @@ void OrlintKnob::openTextEditor()
                                                                 false, 0.0, 0.0);
 
     valueEditor->grabKeyboardFocus();
+    if (!valueEditor->hasKeyboardFocus(false))
+        startAnimationTimer();
     repaint();
 }
 

@@ -313,6 +313,32 @@ TEST_F(TypedFixture, ClickingElsewhereAppliesTheTypedValue)
     window.removeFromDesktop();
 }
 
+// A host that embeds the editor may hand its window the keyboard focus only after the field opened;
+// the window then gives it to its first focusable part (here a button), and the field must take it
+// back, or the keys the user types go to that part.
+TEST_F(TypedFixture, TheFieldTakesTheFocusWhenItsWindowGetsItLater)
+{
+    juce::Component window;
+    juce::TextButton first("first");
+    window.setBounds(100, 100, 200, 120);
+    first.setBounds(0, 0, 60, 20);
+    knob.setTopLeftPosition(100, 0);
+    window.addAndMakeVisible(first);
+    window.addAndMakeVisible(knob);
+
+    doubleClick(knob, none);
+    ASSERT_NE(probe.editor(), nullptr);
+    window.addToDesktop(0);
+    window.setVisible(true);
+    window.toFront(true);
+
+    EXPECT_TRUE(runUntil([this] { return probe.editor()->hasKeyboardFocus(false); }));
+    EXPECT_FALSE(probe.closingEditor());
+
+    window.removeChildComponent(&knob);
+    window.removeFromDesktop();
+}
+
 // A click lands wherever the user clicks, through the window's peer: on parts of an editor that take
 // no keyboard focus (its background, another knob) the framework leaves the focus in the field, so
 // no focus loss closes it (nor in a window embedded in a host, where it may never have had the focus).
