@@ -191,8 +191,7 @@ void BivarroAudioProcessorEditor::connectLinks()
 juce::Rectangle<int> BivarroAudioProcessorEditor::initialBounds(int storedWidth)
 {
     const int w = juce::jlimit(minWidth, maxWidth, storedWidth);
-    const int h = juce::jlimit(minHeight, maxHeight, juce::roundToInt((double)w / aspectRatio));
-    return {0, 0, w, h};
+    return {0, 0, w, BivarroEditorFit::heightFor(w)};
 }
 
 void BivarroAudioProcessorEditor::sizeFromProcessor()
@@ -396,21 +395,27 @@ void BivarroAudioProcessorEditor::mirrorSwitches()
 //==============================================================================
 void BivarroAudioProcessorEditor::resized()
 {
-    const int W = getWidth();
-    const int H = getHeight();
+    // A host may give any size; the layout keeps its shape inside it, and the width laid out is the
+    // one the next editor opens with.
+    layoutArea = BivarroEditorFit::within(getWidth(), getHeight());
+    const int x0 = layoutArea.getX();
+    const int y0 = layoutArea.getY();
+    const int W = layoutArea.getWidth();
+    const int H = layoutArea.getHeight();
 
-    if (fullyBuilt && W >= minWidth && W <= maxWidth && H >= minHeight && H <= maxHeight)
+    if (fullyBuilt && getWidth() >= minWidth && getWidth() <= maxWidth && getHeight() >= minHeight &&
+        getHeight() <= maxHeight)
         audioProcessor.settings.editorWidth.store(W);
 
     headerHeight = headerPx;
     footerHeight = footerPx;
 
     const int b = (W - 20) / 2;
-    helpButton.setBounds(W - 22, 7, 18, 16);
-    slotBButton.setBounds(b, 7, 20, 16);
-    slotAButton.setBounds(b - 23, 7, 20, 16);
-    slotCButton.setBounds(b + 23, 7, 20, 16);
-    copyToAButton.setBounds(b + 46, 7, 40, 16);
+    helpButton.setBounds(x0 + W - 22, y0 + 7, 18, 16);
+    slotBButton.setBounds(x0 + b, y0 + 7, 20, 16);
+    slotAButton.setBounds(x0 + b - 23, y0 + 7, 20, 16);
+    slotCButton.setBounds(x0 + b + 23, y0 + 7, 20, 16);
+    copyToAButton.setBounds(x0 + b + 46, y0 + 7, 40, 16);
 
     const float e = (float)W / (float)gridWidth;
     const float h = (float)(H - headerPx - footerPx) / (float)gridHeight;
@@ -460,7 +465,7 @@ void BivarroAudioProcessorEditor::resized()
     };
     for (const auto& c : cells)
     {
-        c.component->setBounds(ex(c.x), headerPx + ey(c.y), ex(c.w), ey(c.h));
+        c.component->setBounds(x0 + ex(c.x), y0 + headerPx + ey(c.y), ex(c.w), ey(c.h));
 
         // The Q knob overlaps the phase knob's square: the phase knob stays inside its bounds and
         // the Q knob is drawn above it.
@@ -472,7 +477,7 @@ void BivarroAudioProcessorEditor::resized()
     }
 
     sectionDividerY = headerPx + ey(325.0f);
-    bypassOverlay.setBounds(0, headerPx, W, H - headerPx - footerPx);
+    bypassOverlay.setBounds(x0, y0 + headerPx, W, H - headerPx - footerPx);
     painter.invalidate();
 }
 
@@ -485,9 +490,9 @@ void BivarroAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
 
 void BivarroAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    logoBounds = BivarroEditorPainter::logoBadge(headerHeight);
-    painter.paint(g, {getWidth(), getHeight(), headerHeight, footerHeight, sectionDividerY,
-                      (float)getWidth() / (float)gridWidth});
+    logoBounds = BivarroEditorPainter::logoBadge(headerHeight) + layoutArea.getPosition();
+    painter.paint(g, {getWidth(), getHeight(), layoutArea, headerHeight, footerHeight, sectionDividerY,
+                      (float)layoutArea.getWidth() / (float)gridWidth});
 }
 
 void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
