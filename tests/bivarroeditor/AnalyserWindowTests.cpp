@@ -2,6 +2,7 @@
 #include "bivarroeditor/EditorFixture.h"
 #include "support/EditorSnapshots.h"
 #include "support/TooltipLookup.h"
+#include "support/WindowManagerAtoms.h"
 #include "support/WindowRoom.h"
 #include "widgets/KnobTestKit.h"
 
@@ -364,6 +365,31 @@ TEST_F(AnalyserLifetime, HelpAndAnalyserOpenedInEitherOrderKeepClearOfEachOther)
             click(graphic());
             ASSERT_FALSE(h->isVisible() || a->isVisible()) << where;
         }
+}
+
+// A window manager drops the state of a window it stops showing; shown again, the window must ask
+// once more to stay on top, or the help window it should cover would lie over it.
+TEST_F(AnalyserLifetime, AsksToStayOnTopEachTimeItIsShown)
+{
+    OnDesktop shown(*editor, {100, 50});
+    click(graphic());
+    auto* window = probe->analyserWindow();
+    ASSERT_TRUE(window != nullptr && window->isAlwaysOnTop() && window->getPeer() != nullptr);
+    const auto handle = (unsigned long)(juce::pointer_sized_uint)window->getPeer()->getNativeHandle();
+    const auto asksToStayOnTop = [&]
+    {
+        for (int i = 0; i < 100; ++i, knobtest::runMessageLoop(10))
+            if (windowStateHolds(handle, "_NET_WM_STATE_ABOVE"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asksToStayOnTop());
+
+    click(graphic());
+    forgetWindowState(handle);
+    click(graphic());
+    ASSERT_EQ(window->getPeer()->getNativeHandle(), (void*)(juce::pointer_sized_uint)handle);
+    EXPECT_TRUE(asksToStayOnTop());
 }
 
 TEST_F(AnalyserLifetime, CloseButtonHidesAndSwitchesTheButtonOffWithoutItsHandler)
