@@ -361,6 +361,10 @@ TEST_F(AnalyserLifetime, HelpAndAnalyserOpenedInEitherOrderKeepClearOfEachOther)
                 EXPECT_GT(desktopIndex(front), desktopIndex(behind)) << where;
             }
 
+            // Put on top or not, the help window never takes the keyboard from the host.
+            ASSERT_NE(h->getPeer(), nullptr);
+            EXPECT_NE(h->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses, 0) << where;
+
             help.onClick();
             click(graphic());
             ASSERT_FALSE(h->isVisible() || a->isVisible()) << where;
