@@ -169,11 +169,12 @@ void AnalyserWindow::placeFromSavedBounds(int savedX, int savedY, int savedW, in
         }
 }
 
-void AnalyserWindow::showBeside(juce::Rectangle<int> pluginScreenBounds)
+void AnalyserWindow::showBeside(juce::Rectangle<int> pluginScreenBounds,
+                                const std::vector<juce::Rectangle<int>>& others)
 {
     if (settings.snapToPlugin)
         setTopLeftPosition(WindowPlacement::besideOnDisplay(pluginScreenBounds, getWidth(), getHeight(),
-                                                            WindowPlacement::Side::right));
+                                                            WindowPlacement::Side::right, others));
     setVisible(true);
     toFront(false);
 }

@@ -27,8 +27,9 @@ public:
     explicit AnalyserWindow(BivarroAudioProcessor& p);
     ~AnalyserWindow() override;
 
-    // Shows the window; beside the given top-level bounds when it snaps to the plug-in.
-    void showBeside(juce::Rectangle<int> pluginScreenBounds);
+    // Shows the window; beside the given top-level bounds, clear of the other windows' bounds where
+    // there is room, when it snaps to the plug-in.
+    void showBeside(juce::Rectangle<int> pluginScreenBounds, const std::vector<juce::Rectangle<int>>& others = {});
 
     void setAnalyserSpanish(bool spanish);
 

@@ -5,6 +5,7 @@
 #include "bivarro/editor/OCols.h"
 #include "bivarro/processor/BivarroParameters.h"
 #include "widgets/GestureTexts.h"
+#include "widgets/WindowPlacement.h"
 
 namespace OCols = Bivarro::OCols;
 namespace ID = BivarroParameters::ID;
@@ -97,8 +98,10 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
     slotAButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff000000));
     slots.updateSlotButtons();
     slots.connectButtons();
-    helpButton.onClick = [this]
-    { HelpWindow::toggle(helpWindow, helpPanel, *this, tooltipsShown, HelpWindow::Focus::never); };
+    helpButton.onClick = [this] {
+        HelpWindow::toggle(helpWindow, helpPanel, *this, tooltipsShown, HelpWindow::Focus::never,
+                           {analyserWindow.get()});
+    };
 
     monoButton.onToggle = [this](bool on) { BivarroSwitches::write(audioProcessor.apvts, ID::mono, on); };
     bypassButton.onToggle = [this](bool on) { BivarroSwitches::write(audioProcessor.apvts, ID::bypass, on); };
@@ -515,7 +518,8 @@ void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
         };
         analyserWindow->setAnalyserSpanish(audioProcessor.settings.languageSpanish.load());
     }
-    analyserWindow->showBeside(getTopLevelComponent()->getScreenBounds());
+    analyserWindow->showBeside(getTopLevelComponent()->getScreenBounds(),
+                               WindowPlacement::shownBounds({helpWindow.get()}));
 }
 
 // An editor opening in Spanish shows the longer caption on its tooltip switch until the language
