@@ -334,16 +334,17 @@ bool GainLinkSharedMemory::claimAbandoned(GainLinkBlock& block, std::int64_t now
     return block.timestampMs.compare_exchange_strong(stamp, nowMs, std::memory_order_seq_cst);
 }
 
-int GainLinkSharedMemory::countLiveOvrels() const
+int GainLinkSharedMemory::countLive(bool ovrels) const
 {
     const auto* block = getBlock();
     if (block == nullptr)
         return 0;
+    const auto isOvrel = [](std::uint32_t tag) { return (tag & GainLinkBlock::ovrelTagBit) != 0; };
     const auto now = GainLinkBlock::wallClockMs();
-    int count = presenceSlot < 0 && (presenceTag & GainLinkBlock::ovrelTagBit) != 0 ? 1 : 0;
+    int count = presenceSlot < 0 && isOvrel(presenceTag) == ovrels ? 1 : 0;
     for (const auto& slot : block->presence)
         if (const auto v = slot.load(std::memory_order_acquire);
-            GainLinkBlock::isLiveSlot(v, now) && (GainLinkBlock::tagOf(v) & GainLinkBlock::ovrelTagBit) != 0)
+            GainLinkBlock::isLiveSlot(v, now) && isOvrel(GainLinkBlock::tagOf(v)) == ovrels)
             ++count;
     return count;
 }

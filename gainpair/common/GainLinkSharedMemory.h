@@ -55,7 +55,9 @@ public:
     void keepPresence();
 
     // Live Ovrel mappings of the object, this one included; 0 while closed.
-    int countLiveOvrels() const;
+    int countLiveOvrels() const { return countLive(true); }
+    // Live mappings of Undrel instances, this one included; 0 while closed.
+    int countLiveUndrels() const { return countLive(false); }
 
     // Master claims made through the block: the tag goes in before the letter, so that an instance
     // of another home folder with the same letter is not taken for the master.
@@ -188,6 +190,7 @@ private:
     void dropPresence(GainLinkBlock& block);
     static bool othersPresent(const GainLinkBlock& block, std::int64_t nowMs);
     bool othersRemain(const GainLinkBlock& block, bool writer) const;
+    int countLive(bool ovrels) const;
     static bool claimAbandoned(GainLinkBlock& block, std::int64_t nowMs);
 
     JUCE_DECLARE_NON_COPYABLE(GainLinkSharedMemory)
