@@ -113,7 +113,7 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
     helpPanel.onLanguageToggled = [this](bool spanish)
     {
         setLanguageSpanish(spanish);
-        audioProcessor.settings.languageSpanish.store(spanish);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.languageSpanish, spanish);
     };
     restoreLanguageAndTooltips();
 
@@ -269,7 +269,7 @@ void BivarroAudioProcessorEditor::setUpMeter(OrlintMeter& meter, OrlintMeter& ot
     {
         if (safe == nullptr)
             return;
-        safe->audioProcessor.settings.meterHold.store(on);
+        safe->audioProcessor.storeInterfaceSetting(safe->audioProcessor.settings.meterHold, on);
         if (other.isHoldEnabled() != on)
             other.setHoldEnabled(on);
     };
@@ -400,7 +400,7 @@ void BivarroAudioProcessorEditor::resized()
     const int H = getHeight();
 
     if (fullyBuilt && W >= minWidth && W <= maxWidth && H >= minHeight && H <= maxHeight)
-        audioProcessor.settings.editorWidth.store(W);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.editorWidth, W);
 
     headerHeight = headerPx;
     footerHeight = footerPx;
@@ -496,6 +496,7 @@ void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
     {
         if (analyserWindow != nullptr)
             analyserWindow->setVisible(false);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, false);
         return;
     }
 
@@ -507,10 +508,12 @@ void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
         {
             graphicButton.isOn = false;
             graphicButton.repaint();
+            audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, false);
         };
         analyserWindow->setAnalyserSpanish(audioProcessor.settings.languageSpanish.load());
     }
     analyserWindow->showBeside(getTopLevelComponent()->getScreenBounds());
+    audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, true);
 }
 
 // An editor opening in Spanish shows the longer caption on its tooltip switch until the language
@@ -535,7 +538,7 @@ void BivarroAudioProcessorEditor::setTooltipsShown(bool on)
 {
     tooltipsShown = on;
     SmallTooltipLAF::switchWindow(tooltipWindow, *this, tooltipLaf, on, tooltipDelayMs);
-    audioProcessor.settings.tooltipsEnabled.store(on);
+    audioProcessor.storeInterfaceSetting(audioProcessor.settings.tooltipsEnabled, on);
 }
 
 void BivarroAudioProcessorEditor::setLanguageSpanish(bool spanish)

@@ -66,6 +66,10 @@ public:
     std::vector<float> announced(const char* parameterId) const;
     void forgetAnnouncements() { announcements.clear(); }
 
+    // How many state:StateChanged events the plug-in wrote on its output: its state that is not in
+    // its ports changed, and the host's project with it.
+    int stateChangedNotices = 0;
+
     LilvState* saveState();
 
     // Restores the plug-in's own state and leaves the ports as they are, as a host that keeps its
