@@ -116,7 +116,7 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
     helpPanel.onLanguageToggled = [this](bool spanish)
     {
         setLanguageSpanish(spanish);
-        audioProcessor.settings.languageSpanish.store(spanish);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.languageSpanish, spanish);
     };
     restoreLanguageAndTooltips();
 
@@ -271,7 +271,7 @@ void BivarroAudioProcessorEditor::setUpMeter(OrlintMeter& meter, OrlintMeter& ot
     {
         if (safe == nullptr)
             return;
-        safe->audioProcessor.settings.meterHold.store(on);
+        safe->audioProcessor.storeInterfaceSetting(safe->audioProcessor.settings.meterHold, on);
         if (other.isHoldEnabled() != on)
             other.setHoldEnabled(on);
     };
@@ -408,7 +408,7 @@ void BivarroAudioProcessorEditor::resized()
 
     if (fullyBuilt && getWidth() >= minWidth && getWidth() <= maxWidth && getHeight() >= minHeight &&
         getHeight() <= maxHeight)
-        audioProcessor.settings.editorWidth.store(W);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.editorWidth, W);
 
     headerHeight = headerPx;
     footerHeight = footerPx;
@@ -504,6 +504,7 @@ void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
     {
         if (analyserWindow != nullptr)
             analyserWindow->setVisible(false);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, false);
         return;
     }
 
@@ -515,11 +516,13 @@ void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
         {
             graphicButton.isOn = false;
             graphicButton.repaint();
+            audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, false);
         };
         analyserWindow->setAnalyserSpanish(audioProcessor.settings.languageSpanish.load());
     }
     analyserWindow->showBeside(getTopLevelComponent()->getScreenBounds(),
                                WindowPlacement::shownBounds({helpWindow.get()}));
+    audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, true);
 }
 
 // An editor opening in Spanish shows the longer caption on its tooltip switch until the language
@@ -544,7 +547,7 @@ void BivarroAudioProcessorEditor::setTooltipsShown(bool on)
 {
     tooltipsShown = on;
     SmallTooltipLAF::switchWindow(tooltipWindow, *this, tooltipLaf, on, tooltipDelayMs);
-    audioProcessor.settings.tooltipsEnabled.store(on);
+    audioProcessor.storeInterfaceSetting(audioProcessor.settings.tooltipsEnabled, on);
 }
 
 void BivarroAudioProcessorEditor::setLanguageSpanish(bool spanish)

@@ -1,12 +1,14 @@
 #include "bivarro/editor/AnalyserWindow.h"
 #include "bivarroeditor/EditorFixture.h"
 #include "support/EditorSnapshots.h"
+#include "support/HostNotices.h"
 #include "support/TooltipLookup.h"
 #include "support/WindowManagerAtoms.h"
 #include "support/WindowRoom.h"
 #include "widgets/KnobTestKit.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 // Read access to the window's state and panel controls, for tests only.
@@ -609,6 +611,53 @@ TEST_F(AnalyserWindowFixture, SettingsReachTheProcessor)
     EXPECT_DOUBLE_EQ(probe->zoom().getValue(), 2.0);
     EXPECT_DOUBLE_EQ(probe->release().getValue(), 1.5);
     EXPECT_FALSE(window->isAlwaysOnTop());
+}
+
+// Each setting the user changes in the window tells the host once, so that it counts the project as
+// modified; opening the window where it was saved tells it nothing.
+TEST_F(AnalyserWindowFixture, EachChangeTheUserMakesTellsTheHostOnce)
+{
+    const struct
+    {
+        const char* setting;
+        std::function<void(AnalyserWindowFixture&)> change;
+    } cases[] = {
+        {"zoom", [](AnalyserWindowFixture& f) { f.probe->zoom().setValue(2.0, juce::sendNotificationSync); }},
+        {"scope release",
+         [](AnalyserWindowFixture& f) { f.probe->release().setValue(0.5, juce::sendNotificationSync); }},
+        {"correlation release",
+         [](AnalyserWindowFixture& f) { f.probe->relCorr().setValue(1.0, juce::sendNotificationSync); }},
+        {"panorama release",
+         [](AnalyserWindowFixture& f) { f.probe->relPan().setValue(1.0, juce::sendNotificationSync); }},
+        {"dot density", [](AnalyserWindowFixture& f) { f.probe->density().setValue(0.5, juce::sendNotificationSync); }},
+        {"triangle", [](AnalyserWindowFixture& f) { f.probe->triangle().setValue(0.4, juce::sendNotificationSync); }},
+        {"scope mode", [](AnalyserWindowFixture& f) { click(f.probe->envelope()); }},
+        {"settings panel", [](AnalyserWindowFixture& f) { click(f.probe->gear()); }},
+        {"snap to the plug-in", [](AnalyserWindowFixture& f) { click(f.probe->snap()); }},
+        {"always on top", [](AnalyserWindowFixture& f) { click(f.probe->onTop()); }},
+        {"position", [](AnalyserWindowFixture& f)
+         { f.window->setTopLeftPosition(f.window->getPosition() + juce::Point<int>(40, 30)); }},
+        {"size",
+         [](AnalyserWindowFixture& f) { f.window->setSize(f.window->getWidth() + 60, f.window->getHeight() + 40); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting);
+        window.reset();
+        processor.settings.analyserWinX = 100;
+        processor.settings.analyserWinY = 80;
+        open();
+        HostNotices notices(processor);
+        probe->tick();
+        window->showBeside({500, 100, 380, 900});
+        probe->tick();
+        EXPECT_EQ(notices.stateChanges, 0) << "opening and showing the window";
+
+        c.change(*this);
+        for (int t = 0; t < 3; ++t)
+            probe->tick();
+        EXPECT_EQ(notices.stateChanges, 1);
+    }
 }
 
 TEST_F(AnalyserWindowFixture, CorrelationAndPanoramaEachFollowTheirOwnRelease)

@@ -216,6 +216,24 @@ TEST_F(BivarroLv2EditorPorts, ChangesMadeInsideThePlugInReachTheHostsPorts)
 
 namespace
 {
+TEST_F(BivarroLv2EditorPorts, EditorsWidthChangedByTheUserIsAnnouncedOnce)
+{
+    idleFor(std::chrono::milliseconds(200));
+    rig.run(4);
+    EXPECT_EQ(rig.stateChangedNotices, 0) << "an editor that opens at its saved width changes nothing";
+
+    // The user drags the embedding window wider: the width is saved with the state, not in a port.
+    XResizeWindow(display, (Window)widget, 460, 1109);
+    XSync(display, False);
+    for (int waited = 0; waited < 10000 && rig.stateChangedNotices == 0; waited += 50)
+    {
+        idleFor(std::chrono::milliseconds(50));
+        rig.run(1);
+    }
+    rig.run(4);
+    EXPECT_EQ(rig.stateChangedNotices, 1);
+}
+
 unsigned long pixelAt(Display* display, Window window, int x, int y)
 {
     XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);

@@ -5,6 +5,7 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/patch/patch.h>
 #include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
 
 #include <algorithm>
 
@@ -237,6 +238,8 @@ void Lv2Rig::readOutput()
         if (event->body.type != objectType)
             continue;
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
+        if (object->body.otype == urids.map(LV2_STATE__StateChanged))
+            ++stateChangedNotices;
         if (object->body.otype != set)
             continue;
         const LV2_Atom* property = nullptr;
