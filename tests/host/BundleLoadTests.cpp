@@ -114,4 +114,15 @@ TEST_P(BundleLoad, OneNamedProgram)
     EXPECT_EQ(PluginHost::vst3ProgramNames(*plugin).joinIntoString("|"), "Default");
 }
 
+// Every editor can be resized, and a host offers that where the bundle says so: an LV2 host reads it
+// from the editor's description.
+TEST_P(BundleLoad, EditorIsResizable)
+{
+    auto plugin = PluginHost::load(GetParam().bundle);
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isResizable());
+}
+
 INSTANTIATE_TEST_SUITE_P(Bundles, BundleLoad, ::testing::ValuesIn(HostCases::all()), HostCases::CaseName());
