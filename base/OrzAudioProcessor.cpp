@@ -2,6 +2,11 @@
 
 void OrzAudioProcessor::releaseResources() {}
 
+void OrzAudioProcessor::interfaceSettingChanged()
+{
+    updateHostDisplay(ChangeDetails().withNonParameterStateChanged(true));
+}
+
 bool OrzAudioProcessor::acceptsMidi() const
 {
     return false;

@@ -8,16 +8,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/third_party/JUCE"
 cache="${ORZ_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orlintz}/juce-src"
-version="8.0.6+ds-2"
 orig="juce_8.0.6+ds.orig.tar.xz"
 orig_sha="4126ec8066866a1ccbc9cdd2beac712fd51e55ac7f24d8fdc45077b187a358ef"
 stamp="$dest/.orz-version"
 patches=("$root"/scripts/juce-patches/*.patch)
 [ -f "${patches[0]}" ] || patches=()
-wanted="$version"
-if [ ${#patches[@]} -gt 0 ]; then
-    wanted="$version patches:$(cat "${patches[@]}" | sha256sum | cut -d' ' -f1)"
-fi
+# The stamp, and the package version it begins with, are defined once, for configure's check too.
+wanted=$(cmake -DORZ_PATCH_DIR="$root/scripts/juce-patches" -P "$root/cmake/OrzJuceStamp.cmake")
+version="${wanted%% *}"
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     exit 0

@@ -10,6 +10,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libxrandr-dev
     libxinerama-dev libxcursor-dev zlib1g-dev libpng-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth fonts-liberation2 liblilv-dev
+    lv2-dev sordi
 )
 
 missing=()

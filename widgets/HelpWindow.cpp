@@ -47,7 +47,7 @@ void HelpWindow::closeButtonPressed()
 }
 
 void HelpWindow::toggle(std::unique_ptr<HelpWindow>& window, HelpPanel& panel, juce::Component& editor,
-                        bool tooltipsShown, Focus focus)
+                        bool tooltipsShown, Focus focus, std::initializer_list<const juce::Component*> others)
 {
     if (window == nullptr)
         window = std::make_unique<HelpWindow>(panel, focus);
@@ -61,9 +61,12 @@ void HelpWindow::toggle(std::unique_ptr<HelpWindow>& window, HelpPanel& panel, j
     panel.setSpanish(panel.spanish);
     panel.setVisible(true);
 
-    window->setTopLeftPosition(WindowPlacement::besideOnDisplay(editor.getTopLevelComponent()->getScreenBounds(),
-                                                                window->getWidth(), window->getHeight(),
-                                                                WindowPlacement::Side::left));
+    window->setTopLeftPosition(WindowPlacement::besideOnDisplay(
+        editor.getTopLevelComponent()->getScreenBounds(), window->getWidth(), window->getHeight(),
+        WindowPlacement::Side::left, WindowPlacement::shownBounds(others)));
+    // Made to overlap a window of ours that stays on top, it joins that layer: opened last, it
+    // must come out in front.
+    window->setAlwaysOnTop(WindowPlacement::overlapsOneOnTop(window->getBounds(), others));
 
     window->setVisible(true);
     window->toFront(window->focus == Focus::takes);

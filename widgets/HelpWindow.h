@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <initializer_list>
 #include <memory>
 
 // A desktop window around an editor's help panel. Its close button only hides it; the editor
@@ -31,10 +32,10 @@ public:
     static juce::String titleFor(bool spanish) { return spanish ? "Ayuda" : "Help"; }
 
     // The help button's action: creates the window on first use, then hides it when shown, or
-    // shows it beside the editor (left where there is room) with the panel brought in line with the
-    // current settings.
+    // shows it beside the editor (left where there is room, clear of the editor's other windows)
+    // with the panel brought in line with the current settings.
     static void toggle(std::unique_ptr<HelpWindow>& window, HelpPanel& panel, juce::Component& editor,
-                       bool tooltipsShown, Focus focus);
+                       bool tooltipsShown, Focus focus, std::initializer_list<const juce::Component*> others = {});
 
     static constexpr int titleBarHeight = 26;
     static const juce::Colour background;

@@ -35,6 +35,15 @@ void AnalyserSettings::storeInto(BivarroSettings& s) const
     s.analyserOutputBright.store(outputBright);
 }
 
+bool AnalyserSettings::savesAs(const AnalyserSettings& o) const noexcept
+{
+    const auto same = [](float a, float b) { return juce::exactlyEqual(a, b); };
+    return scopeMode == o.scopeMode && same(zoom, o.zoom) && same(relScope, o.relScope) && same(relCorr, o.relCorr) &&
+           same(relPan, o.relPan) && same(triangleAlpha, o.triangleAlpha) && same(dotDensity, o.dotDensity) &&
+           same(inputBright, o.inputBright) && same(outputBright, o.outputBright) && snapToPlugin == o.snapToPlugin &&
+           alwaysOnTop == o.alwaysOnTop;
+}
+
 void AnalyserSettings::updateCoefficients() noexcept
 {
     coefScope = AnalyserMeasurement::releaseCoefficient(relScope);

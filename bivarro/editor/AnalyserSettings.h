@@ -13,6 +13,9 @@ public:
     // Writes back what the window's tick keeps saved; the panel saves the rest as it changes them.
     void storeInto(BivarroSettings& saved) const;
 
+    // Whether every value saved with the state is the same in both.
+    bool savesAs(const AnalyserSettings& other) const noexcept;
+
     // The per-tick coefficients follow the three release times.
     void updateCoefficients() noexcept;
 

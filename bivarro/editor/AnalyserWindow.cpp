@@ -94,8 +94,13 @@ AnalyserWindow::AnalyserWindow(BivarroAudioProcessor& p)
     startTimer(16);
 
     constructed = true;
-    moved();
-    resized();
+    {
+        const juce::ScopedValueSetter<bool> ownPlacing(placing, true);
+        moved();
+        resized();
+    }
+    toldSettings = settings;
+    toldCfgOpen = cfgOpen;
 }
 
 AnalyserWindow::~AnalyserWindow()
@@ -169,17 +174,20 @@ void AnalyserWindow::placeFromSavedBounds(int savedX, int savedY, int savedW, in
         }
 }
 
-void AnalyserWindow::showBeside(juce::Rectangle<int> pluginScreenBounds)
+void AnalyserWindow::showBeside(juce::Rectangle<int> pluginScreenBounds,
+                                const std::vector<juce::Rectangle<int>>& others)
 {
+    const juce::ScopedValueSetter<bool> ownPlacing(placing, true);
     if (settings.snapToPlugin)
         setTopLeftPosition(WindowPlacement::besideOnDisplay(pluginScreenBounds, getWidth(), getHeight(),
-                                                            WindowPlacement::Side::right));
+                                                            WindowPlacement::Side::right, others));
     setVisible(true);
     toFront(false);
 }
 
 void AnalyserWindow::toggleConfigPanel()
 {
+    const juce::ScopedValueSetter<bool> ownPlacing(placing, true);
     cfgOpen = !cfgOpen;
     panel.setVisible(cfgOpen);
 
@@ -209,20 +217,22 @@ void AnalyserWindow::resized()
 {
     juce::DocumentWindow::resized();
     if (constructed && getContentComponent() != nullptr)
-    {
-        processor.settings.analyserWinW.store(getWidth());
-        processor.settings.analyserWinH.store(getHeight());
-    }
+        storeBounds(processor.settings.analyserWinW, getWidth(), processor.settings.analyserWinH, getHeight());
 }
 
 void AnalyserWindow::moved()
 {
     juce::DocumentWindow::moved();
     if (constructed)
-    {
-        processor.settings.analyserWinX.store(getX());
-        processor.settings.analyserWinY.store(getY());
-    }
+        storeBounds(processor.settings.analyserWinX, getX(), processor.settings.analyserWinY, getY());
+}
+
+void AnalyserWindow::storeBounds(std::atomic<int>& first, int firstValue, std::atomic<int>& second, int secondValue)
+{
+    const bool firstChanged = first.exchange(firstValue) != firstValue;
+    const bool secondChanged = second.exchange(secondValue) != secondValue;
+    if ((firstChanged || secondChanged) && !placing)
+        processor.interfaceSettingChanged();
 }
 
 void AnalyserWindow::activeWindowStatusChanged() {}
@@ -245,6 +255,12 @@ void AnalyserWindow::timerCallback()
     scopePane.repaintChangedParts();
     settings.storeInto(processor.settings);
     processor.settings.analyserCfgOpen.store(cfgOpen);
+    if (!settings.savesAs(toldSettings) || cfgOpen != toldCfgOpen)
+    {
+        toldSettings = settings;
+        toldCfgOpen = cfgOpen;
+        processor.interfaceSettingChanged();
+    }
 }
 
 //==============================================================================

@@ -27,8 +27,9 @@ public:
     explicit AnalyserWindow(BivarroAudioProcessor& p);
     ~AnalyserWindow() override;
 
-    // Shows the window; beside the given top-level bounds when it snaps to the plug-in.
-    void showBeside(juce::Rectangle<int> pluginScreenBounds);
+    // Shows the window; beside the given top-level bounds, clear of the other windows' bounds where
+    // there is room, when it snaps to the plug-in.
+    void showBeside(juce::Rectangle<int> pluginScreenBounds, const std::vector<juce::Rectangle<int>>& others = {});
 
     void setAnalyserSpanish(bool spanish);
 
@@ -52,6 +53,7 @@ private:
     void updateCoefficients();
     void applyResizeLimits();
     void placeFromSavedBounds(int savedX, int savedY, int savedW, int savedH);
+    void storeBounds(std::atomic<int>& first, int firstValue, std::atomic<int>& second, int secondValue);
     const AnalyserTexts& texts() const { return AnalyserTexts::forLanguage(inSpanish); }
 
     BivarroAudioProcessor& processor;
@@ -62,6 +64,12 @@ private:
     // Moves and resizes made while the window is being built are not the user's: they must not
     // overwrite the saved bounds.
     bool constructed = false;
+    // Set while the window places itself, at opening or when the gear resizes it: those bounds are
+    // saved, but the host is not told of them (the gear's change reaches it as the panel's).
+    bool placing = false;
+    // What the host was last told of, so a tick tells it of the user's changes only.
+    AnalyserSettings toldSettings;
+    bool toldCfgOpen = false;
     AnalyserScopePane scopePane{settings, measurement, processor.apvts};
     AnalyserSettingsPanel panel{settings, processor.settings};
     juce::TextButton gearButton;

@@ -5,6 +5,7 @@
 #include "bivarro/editor/OCols.h"
 #include "bivarro/processor/BivarroParameters.h"
 #include "widgets/GestureTexts.h"
+#include "widgets/WindowPlacement.h"
 
 namespace OCols = Bivarro::OCols;
 namespace ID = BivarroParameters::ID;
@@ -97,8 +98,10 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
     slotAButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff000000));
     slots.updateSlotButtons();
     slots.connectButtons();
-    helpButton.onClick = [this]
-    { HelpWindow::toggle(helpWindow, helpPanel, *this, tooltipsShown, HelpWindow::Focus::never); };
+    helpButton.onClick = [this] {
+        HelpWindow::toggle(helpWindow, helpPanel, *this, tooltipsShown, HelpWindow::Focus::never,
+                           {analyserWindow.get()});
+    };
 
     monoButton.onToggle = [this](bool on) { BivarroSwitches::write(audioProcessor.apvts, ID::mono, on); };
     bypassButton.onToggle = [this](bool on) { BivarroSwitches::write(audioProcessor.apvts, ID::bypass, on); };
@@ -113,7 +116,7 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
     helpPanel.onLanguageToggled = [this](bool spanish)
     {
         setLanguageSpanish(spanish);
-        audioProcessor.settings.languageSpanish.store(spanish);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.languageSpanish, spanish);
     };
     restoreLanguageAndTooltips();
 
@@ -191,8 +194,7 @@ void BivarroAudioProcessorEditor::connectLinks()
 juce::Rectangle<int> BivarroAudioProcessorEditor::initialBounds(int storedWidth)
 {
     const int w = juce::jlimit(minWidth, maxWidth, storedWidth);
-    const int h = juce::jlimit(minHeight, maxHeight, juce::roundToInt((double)w / aspectRatio));
-    return {0, 0, w, h};
+    return {0, 0, w, BivarroEditorFit::heightFor(w)};
 }
 
 void BivarroAudioProcessorEditor::sizeFromProcessor()
@@ -269,7 +271,7 @@ void BivarroAudioProcessorEditor::setUpMeter(OrlintMeter& meter, OrlintMeter& ot
     {
         if (safe == nullptr)
             return;
-        safe->audioProcessor.settings.meterHold.store(on);
+        safe->audioProcessor.storeInterfaceSetting(safe->audioProcessor.settings.meterHold, on);
         if (other.isHoldEnabled() != on)
             other.setHoldEnabled(on);
     };
@@ -396,21 +398,27 @@ void BivarroAudioProcessorEditor::mirrorSwitches()
 //==============================================================================
 void BivarroAudioProcessorEditor::resized()
 {
-    const int W = getWidth();
-    const int H = getHeight();
+    // A host may give any size; the layout keeps its shape inside it, and the width laid out is the
+    // one the next editor opens with.
+    layoutArea = BivarroEditorFit::within(getWidth(), getHeight());
+    const int x0 = layoutArea.getX();
+    const int y0 = layoutArea.getY();
+    const int W = layoutArea.getWidth();
+    const int H = layoutArea.getHeight();
 
-    if (fullyBuilt && W >= minWidth && W <= maxWidth && H >= minHeight && H <= maxHeight)
-        audioProcessor.settings.editorWidth.store(W);
+    if (fullyBuilt && getWidth() >= minWidth && getWidth() <= maxWidth && getHeight() >= minHeight &&
+        getHeight() <= maxHeight)
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.editorWidth, W);
 
     headerHeight = headerPx;
     footerHeight = footerPx;
 
     const int b = (W - 20) / 2;
-    helpButton.setBounds(W - 22, 7, 18, 16);
-    slotBButton.setBounds(b, 7, 20, 16);
-    slotAButton.setBounds(b - 23, 7, 20, 16);
-    slotCButton.setBounds(b + 23, 7, 20, 16);
-    copyToAButton.setBounds(b + 46, 7, 40, 16);
+    helpButton.setBounds(x0 + W - 22, y0 + 7, 18, 16);
+    slotBButton.setBounds(x0 + b, y0 + 7, 20, 16);
+    slotAButton.setBounds(x0 + b - 23, y0 + 7, 20, 16);
+    slotCButton.setBounds(x0 + b + 23, y0 + 7, 20, 16);
+    copyToAButton.setBounds(x0 + b + 46, y0 + 7, 40, 16);
 
     const float e = (float)W / (float)gridWidth;
     const float h = (float)(H - headerPx - footerPx) / (float)gridHeight;
@@ -460,7 +468,7 @@ void BivarroAudioProcessorEditor::resized()
     };
     for (const auto& c : cells)
     {
-        c.component->setBounds(ex(c.x), headerPx + ey(c.y), ex(c.w), ey(c.h));
+        c.component->setBounds(x0 + ex(c.x), y0 + headerPx + ey(c.y), ex(c.w), ey(c.h));
 
         // The Q knob overlaps the phase knob's square: the phase knob stays inside its bounds and
         // the Q knob is drawn above it.
@@ -472,7 +480,7 @@ void BivarroAudioProcessorEditor::resized()
     }
 
     sectionDividerY = headerPx + ey(325.0f);
-    bypassOverlay.setBounds(0, headerPx, W, H - headerPx - footerPx);
+    bypassOverlay.setBounds(x0, y0 + headerPx, W, H - headerPx - footerPx);
     painter.invalidate();
 }
 
@@ -485,9 +493,9 @@ void BivarroAudioProcessorEditor::mouseDown(const juce::MouseEvent& e)
 
 void BivarroAudioProcessorEditor::paint(juce::Graphics& g)
 {
-    logoBounds = BivarroEditorPainter::logoBadge(headerHeight);
-    painter.paint(g, {getWidth(), getHeight(), headerHeight, footerHeight, sectionDividerY,
-                      (float)getWidth() / (float)gridWidth});
+    logoBounds = BivarroEditorPainter::logoBadge(headerHeight) + layoutArea.getPosition();
+    painter.paint(g, {getWidth(), getHeight(), layoutArea, headerHeight, footerHeight, sectionDividerY,
+                      (float)layoutArea.getWidth() / (float)gridWidth});
 }
 
 void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
@@ -496,6 +504,7 @@ void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
     {
         if (analyserWindow != nullptr)
             analyserWindow->setVisible(false);
+        audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, false);
         return;
     }
 
@@ -507,10 +516,13 @@ void BivarroAudioProcessorEditor::setAnalyserOn(bool on)
         {
             graphicButton.isOn = false;
             graphicButton.repaint();
+            audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, false);
         };
         analyserWindow->setAnalyserSpanish(audioProcessor.settings.languageSpanish.load());
     }
-    analyserWindow->showBeside(getTopLevelComponent()->getScreenBounds());
+    analyserWindow->showBeside(getTopLevelComponent()->getScreenBounds(),
+                               WindowPlacement::shownBounds({helpWindow.get()}));
+    audioProcessor.storeInterfaceSetting(audioProcessor.settings.analyserOpen, true);
 }
 
 // An editor opening in Spanish shows the longer caption on its tooltip switch until the language
@@ -535,7 +547,7 @@ void BivarroAudioProcessorEditor::setTooltipsShown(bool on)
 {
     tooltipsShown = on;
     SmallTooltipLAF::switchWindow(tooltipWindow, *this, tooltipLaf, on, tooltipDelayMs);
-    audioProcessor.settings.tooltipsEnabled.store(on);
+    audioProcessor.storeInterfaceSetting(audioProcessor.settings.tooltipsEnabled, on);
 }
 
 void BivarroAudioProcessorEditor::setLanguageSpanish(bool spanish)

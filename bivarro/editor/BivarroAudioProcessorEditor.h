@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bivarro/editor/AnalyserWindow.h"
+#include "bivarro/editor/BivarroEditorFit.h"
 #include "bivarro/editor/BivarroEditorLinks.h"
 #include "bivarro/editor/BivarroEditorPainter.h"
 #include "bivarro/editor/BivarroEditorTexts.h"
@@ -45,11 +46,11 @@ public:
         bool active = false;
     };
 
-    static constexpr int minWidth = 300;
-    static constexpr int maxWidth = 540;
-    static constexpr int minHeight = 725;
-    static constexpr int maxHeight = 1304;
-    static constexpr double aspectRatio = 0.41379310344827586; // 12 / 29
+    static constexpr int minWidth = BivarroEditorFit::minWidth;
+    static constexpr int maxWidth = BivarroEditorFit::maxWidth;
+    static constexpr int minHeight = BivarroEditorFit::minHeight;
+    static constexpr int maxHeight = BivarroEditorFit::maxHeight;
+    static constexpr double aspectRatio = BivarroEditorFit::aspectRatio;
     static constexpr int gridWidth = 216;
     static constexpr int gridHeight = 464;
     static constexpr int headerPx = 30;
@@ -112,6 +113,9 @@ private:
     HeaderBtnLAF headerButtonLaf;
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 20> attachments;
 
+    // Where the layout sits in the editor; the rest shows the background.
+    juce::Rectangle<int> layoutArea;
+    // Measured from the top of the layout area.
     int sectionDividerY = 0;
     int headerHeight = 0;
     int footerHeight = 0;

@@ -33,9 +33,10 @@ BivarroEditorLinks::BivarroEditorLinks(BivarroAudioProcessor& p) : audioProcesso
     linkStates[Ord] = validLinkState(s.linkOrd.load());
     linkStates[MuteL] = validLinkState(s.linkMuteL.load());
     linkStates[MuteSid] = validLinkState(s.linkMuteSid.load());
+    storedStates = linkStates;
 }
 
-void BivarroEditorLinks::storeStates() const
+void BivarroEditorLinks::storeStates()
 {
     auto& s = audioProcessor.settings;
     s.linkGain.store(linkStates[Gain]);
@@ -50,6 +51,13 @@ void BivarroEditorLinks::storeStates() const
     s.linkPol.store(linkStates[Pol]);
     s.linkMuteL.store(linkStates[MuteL]);
     s.linkMuteSid.store(linkStates[MuteSid]);
+    // Only the user's gestures change the editor's states; a restore's values that this store
+    // overwrites are not the user's change.
+    if (linkStates != storedStates)
+    {
+        storedStates = linkStates;
+        audioProcessor.interfaceSettingChanged();
+    }
 }
 
 void BivarroEditorLinks::changed()

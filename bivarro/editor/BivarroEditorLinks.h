@@ -72,8 +72,8 @@ public:
     [[nodiscard]] juce::ScopedValueSetter<bool> holdFollowUps() { return {linkGuard, true}; }
     void resyncAllReferences();
 
-    // The timer's steps.
-    void storeStates() const;
+    // The timer's steps. Storing tells the host when the user changed a link since the last store.
+    void storeStates();
     void settleRestores();
     // True when a particle moved or vanished.
     bool advanceParticles();
@@ -127,6 +127,8 @@ private:
     std::array<double, 16> lastLinkValues{0.0, 0.0, 0.0, 0.0, 1000.0, 1000.0, 0.0, 0.0,
                                           0.0, 0.0, 0.0, 0.0, 0.0,    0.0,    1.0, 1.0};
     std::array<int, numLinks> linkStates{};
+    // What the processor was last given, or what this editor started from.
+    std::array<int, numLinks> storedStates{};
 
     // Knob changes that a host restore brings through the attachments must not run follow-ups. A
     // restore made on another thread reaches the knobs later, on this thread; the restores up to

@@ -23,10 +23,27 @@ void BivarroEditorPainter::paint(juce::Graphics& g, const Frame& frame)
     paintLinkParticles(g);
 }
 
+// Space the layout leaves free shows the background's base; the layout is drawn in its own
+// coordinates inside its area.
 void BivarroEditorPainter::paintBackground(juce::Graphics& g, const Frame& frame) const
 {
-    const int W = frame.width;
-    const int H = frame.height;
+    if (frame.area != juce::Rectangle<int>(frame.width, frame.height))
+    {
+        g.setGradientFill(
+            juce::ColourGradient(OrzSig::bgTop, 0.0f, 0.0f, OrzSig::bgBottom, 0.0f, (float)frame.height, false));
+        g.fillRect(0, 0, frame.width, frame.height);
+    }
+
+    const juce::Graphics::ScopedSaveState saved(g);
+    g.setOrigin(frame.area.getPosition());
+    g.reduceClipRegion(frame.area.withZeroOrigin());
+    paintLayout(g, frame);
+}
+
+void BivarroEditorPainter::paintLayout(juce::Graphics& g, const Frame& frame) const
+{
+    const int W = frame.area.getWidth();
+    const int H = frame.area.getHeight();
     const float wf = (float)W;
     const float hf = (float)H;
     const int hh = frame.headerHeight;
@@ -93,10 +110,13 @@ void BivarroEditorPainter::paintBackground(juce::Graphics& g, const Frame& frame
     { return (phase.getY() - fc.getY()) + 10 + juce::roundToInt(0.92f * (float)phase.getHeight()); };
     const int cardWidth = ex(46.0f) + 10;
     const auto& freq = knobs.monoMakerFreq;
+    // The knobs sit in the editor's coordinates.
+    const int top = -frame.area.getY();
+    const int left = -frame.area.getX();
     const juce::Rectangle<int> cards[] = {
-        {ex(8.0f) - 5, knobs.apFcL.getY() - 5, cardWidth, allpassCardHeight(knobs.apFcL, knobs.apPhaseL)},
-        {ex(162.0f) - 5, knobs.apFcR.getY() - 5, cardWidth, allpassCardHeight(knobs.apFcR, knobs.apPhaseR)},
-        {freq.getX() - 4, freq.getY() - 1, freq.getWidth() + 8,
+        {ex(8.0f) - 5, top + knobs.apFcL.getY() - 5, cardWidth, allpassCardHeight(knobs.apFcL, knobs.apPhaseL)},
+        {ex(162.0f) - 5, top + knobs.apFcR.getY() - 5, cardWidth, allpassCardHeight(knobs.apFcR, knobs.apPhaseR)},
+        {left + freq.getX() - 4, top + freq.getY() - 1, freq.getWidth() + 8,
          (knobs.monoMakerInt.getY() - freq.getY()) + knobs.monoMakerInt.getWidth() + 11},
     };
     for (const auto& card : cards)

@@ -21,10 +21,12 @@ public:
         const juce::Component& monoMakerInt;
     };
 
-    // The editor's layout values, in pixels.
+    // The editor's layout values, in pixels: the editor's size, where its layout sits in it, and the
+    // layout's bands, measured from the area's top.
     struct Frame
     {
         int width = 0, height = 0;
+        juce::Rectangle<int> area;
         int headerHeight = 0, footerHeight = 0, sectionDividerY = 0;
         // Pixels per horizontal unit of the design grid.
         float gridUnit = 0.0f;
@@ -41,6 +43,7 @@ public:
 
 private:
     void paintBackground(juce::Graphics& g, const Frame& frame) const;
+    void paintLayout(juce::Graphics& g, const Frame& frame) const;
     void paintLinkLines(juce::Graphics& g) const;
     void paintLinkParticles(juce::Graphics& g) const;
     static void paintLinkParticle(juce::Graphics& g, juce::Point<float> a, juce::Point<float> b, juce::Colour colour,

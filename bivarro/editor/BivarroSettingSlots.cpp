@@ -41,6 +41,7 @@ void BivarroSettingSlots::updateSlotButtons()
 // partner's loaded value and with it the slot's own data.
 void BivarroSettingSlots::switchToSlot(int index)
 {
+    bool slotChanged = false;
     {
         const auto hold = links.holdFollowUps();
         {
@@ -52,22 +53,34 @@ void BivarroSettingSlots::switchToSlot(int index)
                 if (active >= 0 && active <= 2)
                     slots[(size_t)active] = audioProcessor.apvts.copyState();
                 audioProcessor.settings.activeSlot.store(index);
+                slotChanged = active != index;
                 audioProcessor.apvts.replaceState(slots[(size_t)index]);
             }
         }
         reattachKnobs();
     }
+    // The host hears of the parameters the slot brings, but not of the slot itself.
+    if (slotChanged)
+        audioProcessor.interfaceSettingChanged();
     links.resyncAllReferences();
     updateSlotButtons();
 }
 
 void BivarroSettingSlots::copyToSlotA()
 {
+    bool slotChanged = false;
     {
         const juce::ScopedLock lock(audioProcessor.slotLock);
         if (audioProcessor.settings.activeSlot.load() != 0)
-            audioProcessor.slots[0] = audioProcessor.apvts.copyState();
+        {
+            auto live = audioProcessor.apvts.copyState();
+            slotChanged = !audioProcessor.slots[0].isEquivalentTo(live);
+            audioProcessor.slots[0] = live;
+        }
     }
+    // Slot A is saved with the state, though it is no parameter.
+    if (slotChanged)
+        audioProcessor.interfaceSettingChanged();
     updateSlotButtons();
 }
 

@@ -105,8 +105,7 @@ void GainLinkSharedMemory::close()
 
         if (fd != -1)
         {
-            if (isWriterOf(old) && !objectName.empty() && !othersPresent(*blockOf(old), GainLinkBlock::wallClockMs()) &&
-                !otherOvrelInstancesLive())
+            if (!objectName.empty() && !othersRemain(*blockOf(old), isWriterOf(old)))
                 removeNameOfObject(objectName, fd);
             ::close(fd);
             fd = -1;
@@ -199,6 +198,14 @@ void GainLinkSharedMemory::openAsWriter(int linkId, float gainDb, bool bypass)
         mapped->gainDb.store(gainDb, std::memory_order_release);
         mapped->bypass.store(bypass ? 1 : 0, std::memory_order_release);
     }
+    else if (claimAbandoned(*mapped, now))
+    {
+        mapped->gainDb.store(gainDb, std::memory_order_release);
+        mapped->bypass.store(bypass ? 1 : 0, std::memory_order_release);
+        mapped->masterLetter.store(0, std::memory_order_release);
+        mapped->masterTag.store(0, std::memory_order_release);
+        mapped->compensationDb.store(0.0f, std::memory_order_release);
+    }
 
     mapped->timestampMs.store(now, std::memory_order_release);
     mapped->writerActive.store(1, std::memory_order_release);
@@ -255,7 +262,7 @@ void GainLinkSharedMemory::claimSlot(GainLinkBlock& block, std::int64_t nowMs)
         auto seen = block.presence[i].load(std::memory_order_acquire);
         if (GainLinkBlock::isLiveSlot(seen, nowMs))
             continue;
-        if (block.presence[i].compare_exchange_strong(seen, mine, std::memory_order_acq_rel))
+        if (block.presence[i].compare_exchange_strong(seen, mine, std::memory_order_seq_cst))
         {
             presenceSlot = i;
             presenceValue = mine;
@@ -263,7 +270,7 @@ void GainLinkSharedMemory::claimSlot(GainLinkBlock& block, std::int64_t nowMs)
         }
     }
     presenceSlot = -1;
-    block.crowdedMs.store(std::max<std::uint32_t>(GainLinkBlock::stamp32(nowMs), 1u), std::memory_order_release);
+    block.crowdedMs.store(std::max<std::uint32_t>(GainLinkBlock::stamp32(nowMs), 1u), std::memory_order_seq_cst);
 }
 
 void GainLinkSharedMemory::dropPresence(GainLinkBlock& block)
@@ -271,7 +278,7 @@ void GainLinkSharedMemory::dropPresence(GainLinkBlock& block)
     if (presenceSlot >= 0)
     {
         auto expected = presenceValue;
-        block.presence[presenceSlot].compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
+        block.presence[presenceSlot].compare_exchange_strong(expected, 0, std::memory_order_seq_cst);
     }
     presenceSlot = -1;
     presenceValue = 0;
@@ -297,25 +304,47 @@ void GainLinkSharedMemory::keepPresence()
     claimSlot(*block, now);
 }
 
+// Sequentially consistent, like dropping and claiming a slot: of two users leaving at once, at least
+// one sees that the other has gone.
 bool GainLinkSharedMemory::othersPresent(const GainLinkBlock& block, std::int64_t nowMs)
 {
-    // Called after this handle has dropped its own slot.
+    // Called after this handle has dropped its own slot, or before it has taken one.
     for (const auto& slot : block.presence)
-        if (GainLinkBlock::isLiveSlot(slot.load(std::memory_order_acquire), nowMs))
+        if (GainLinkBlock::isLiveSlot(slot.load(std::memory_order_seq_cst), nowMs))
             return true;
-    return GainLinkBlock::isFreshStamp(block.crowdedMs.load(std::memory_order_acquire), nowMs);
+    return GainLinkBlock::isFreshStamp(block.crowdedMs.load(std::memory_order_seq_cst), nowMs);
 }
 
-int GainLinkSharedMemory::countLiveOvrels() const
+// A writer's own stamp keeps the block current, so only a reader takes a current block for a sign of
+// a writer that keeps no slot (or one that ended without closing less than the freshness limit ago).
+bool GainLinkSharedMemory::othersRemain(const GainLinkBlock& block, bool writer) const
+{
+    const auto now = GainLinkBlock::wallClockMs();
+    return othersPresent(block, now) || (!writer && block.isCurrent(now)) || otherOvrelInstancesLive();
+}
+
+// Stamped once, then no user kept it: whoever used it ended without closing. Of writers arriving at
+// once, the one whose stamp replaces the stale one takes it; a new object (never stamped) is its
+// creator's.
+bool GainLinkSharedMemory::claimAbandoned(GainLinkBlock& block, std::int64_t nowMs)
+{
+    auto stamp = block.timestampMs.load(std::memory_order_seq_cst);
+    if (stamp == 0 || block.isCurrent(nowMs) || othersPresent(block, nowMs))
+        return false;
+    return block.timestampMs.compare_exchange_strong(stamp, nowMs, std::memory_order_seq_cst);
+}
+
+int GainLinkSharedMemory::countLive(bool ovrels) const
 {
     const auto* block = getBlock();
     if (block == nullptr)
         return 0;
+    const auto isOvrel = [](std::uint32_t tag) { return (tag & GainLinkBlock::ovrelTagBit) != 0; };
     const auto now = GainLinkBlock::wallClockMs();
-    int count = presenceSlot < 0 && (presenceTag & GainLinkBlock::ovrelTagBit) != 0 ? 1 : 0;
+    int count = presenceSlot < 0 && isOvrel(presenceTag) == ovrels ? 1 : 0;
     for (const auto& slot : block->presence)
         if (const auto v = slot.load(std::memory_order_acquire);
-            GainLinkBlock::isLiveSlot(v, now) && (GainLinkBlock::tagOf(v) & GainLinkBlock::ovrelTagBit) != 0)
+            GainLinkBlock::isLiveSlot(v, now) && isOvrel(GainLinkBlock::tagOf(v)) == ovrels)
             ++count;
     return count;
 }

@@ -29,16 +29,18 @@ public:
     ~GainLinkSharedMemory();
 
     // Maps the object of linkId, creating it when it does not exist; only the call that creates the
-    // object initialises it (with gainDb and bypass). On failure the handle is closed.
+    // object initialises it (with gainDb and bypass), or one that finds it abandoned: stamped once, not
+    // current and with no live slot. On failure the handle is closed.
     void initAsWriter(int linkId, float gainDb, bool bypass);
 
     // Maps the existing object of linkId once it has its full size; never creates, sizes or stamps it.
     bool initAsReader(int linkId);
 
-    // Unmaps. A writer also removes the object's name, but only while the name still refers to this
-    // handle's object, no other live mapping stands in the block (from whatever process or home
-    // folder) and no live Ovrel lock file remains on the link ID (delete the own lock file first), so
-    // that every other instance stays reachable under the name.
+    // Unmaps. The last user to leave, writer or reader, also removes the object's name: only while the
+    // name still refers to this handle's object, no other live mapping stands in the block (from
+    // whatever process or home folder), no live Ovrel lock file remains on the link ID (delete the own
+    // lock file first) and, for a reader, no writer keeps the block current. So every other instance
+    // stays reachable under the name, and no object outlives its users with their values.
     void close();
 
     // True while mapped and the name now refers to an object other than the mapped one: the writer that
@@ -53,7 +55,9 @@ public:
     void keepPresence();
 
     // Live Ovrel mappings of the object, this one included; 0 while closed.
-    int countLiveOvrels() const;
+    int countLiveOvrels() const { return countLive(true); }
+    // Live mappings of Undrel instances, this one included; 0 while closed.
+    int countLiveUndrels() const { return countLive(false); }
 
     // Master claims made through the block: the tag goes in before the letter, so that an instance
     // of another home folder with the same letter is not taken for the master.
@@ -185,6 +189,9 @@ private:
     void claimSlot(GainLinkBlock& block, std::int64_t nowMs);
     void dropPresence(GainLinkBlock& block);
     static bool othersPresent(const GainLinkBlock& block, std::int64_t nowMs);
+    bool othersRemain(const GainLinkBlock& block, bool writer) const;
+    int countLive(bool ovrels) const;
+    static bool claimAbandoned(GainLinkBlock& block, std::int64_t nowMs);
 
     JUCE_DECLARE_NON_COPYABLE(GainLinkSharedMemory)
     JUCE_DECLARE_NON_MOVEABLE(GainLinkSharedMemory)

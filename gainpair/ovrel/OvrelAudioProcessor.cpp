@@ -180,9 +180,12 @@ void OvrelAudioProcessor::timerCallback()
     // maps it.
     gainLink.keepPresence();
     if (moved || tickCount % countEveryTicks == 0)
+    {
         activeInstanceCount.store(
             std::max(session.getLockFiles().countLiveLockFiles(currentLinkId.load(), GainLinkLockFiles::Owner::ovrel),
                      gainLink.countLiveOvrels()));
+        forgetCompensationOfGoneUndrels();
+    }
     const auto role = deriveRole(activeInstanceCount.load());
     linkRole.store(static_cast<int>(role));
 
@@ -317,6 +320,19 @@ void OvrelAudioProcessor::rejoinNamedObject()
     {
         gainLink.initAsReader(currentLinkId.load());
     }
+}
+
+// Undrel writes its compensation with every block and nothing when it ends. Once no live Undrel is
+// left on the link ID, an instance that writes the block clears what the last one wrote, so that no
+// editor shows a value that no live instance wrote.
+void OvrelAudioProcessor::forgetCompensationOfGoneUndrels()
+{
+    const bool undrelLive =
+        gainLink.countLiveUndrels() > 0 ||
+        session.getLockFiles().countLiveLockFiles(currentLinkId.load(), GainLinkLockFiles::Owner::undrel) > 0;
+    if (undrelSeen && !undrelLive && gainLink.isWriterMapping())
+        gainLink.getBlock()->compensationDb.store(0.0f, release);
+    undrelSeen = undrelLive;
 }
 
 void OvrelAudioProcessor::resolveLetterClash()

@@ -79,6 +79,7 @@ private:
     void followMaster();
     void heartbeat();
     void rejoinNamedObject();
+    void forgetCompensationOfGoneUndrels();
     void resolveLetterClash();
 
     Smoother gainSmoother;
@@ -87,6 +88,8 @@ private:
     GainPairRequest restoredGainRequest;
     int tickCount = 0;
     int settleTicks = 0;
+    // A live Undrel was on the link ID at the last count.
+    bool undrelSeen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(OvrelAudioProcessor)
 };

@@ -79,11 +79,11 @@ void dressStatusLabel(juce::Label& label)
 }
 } // namespace
 
-GainEditor::GainEditor(juce::AudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
+GainEditor::GainEditor(OrzAudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
                        GainPairEditorSettings& editorSettings, const std::atomic<float>* bypassParameter,
                        const Face& faceShown)
     : juce::AudioProcessorEditor(owner), apvts(state), helpPanel(faceShown.helpEnglish, faceShown.helpSpanish),
-      settings(editorSettings), bypassParam(bypassParameter), face(faceShown)
+      settingsOwner(owner), settings(editorSettings), bypassParam(bypassParameter), face(faceShown)
 {
     setResizable(true, true);
     setResizeLimits(minSide, minSide, maxSide, maxSide);
@@ -113,7 +113,7 @@ GainEditor::GainEditor(juce::AudioProcessor& owner, juce::AudioProcessorValueTre
     meter.setHoldEnabled(settings.meterHold.load(std::memory_order_acquire));
     meter.onSettingsChanged = [this](float attack, float release, float rmsWindow, float brightness)
     { syncMeterParams(attack, release, rmsWindow, brightness); };
-    meter.onHoldChanged = [this](bool on) { settings.meterHold.store(on, std::memory_order_release); };
+    meter.onHoldChanged = [this](bool on) { settingsOwner.storeInterfaceSetting(settings.meterHold, on); };
 
     helpButton.onClick = [this]
     { HelpWindow::toggle(helpWindow, helpPanel, *this, tooltipsShown, HelpWindow::Focus::takes); };
@@ -211,7 +211,7 @@ void GainEditor::resized()
 
     const int w = getWidth();
     if (fullyBuilt)
-        settings.editorWidth.store(GainEditorLayout::sideFor(w, getHeight()), std::memory_order_release);
+        settingsOwner.storeInterfaceSetting(settings.editorWidth, GainEditorLayout::sideFor(w, getHeight()));
 
     const GainEditorLayout layout(w, getHeight());
     layout.placeHeader(helpButton, linkIdLabel, linkIdBox, logoButton, titleTipZone, linkTipZone);
@@ -261,13 +261,13 @@ void GainEditor::paint(juce::Graphics& g)
 void GainEditor::setTooltipsEnabled(bool on)
 {
     tooltipsShown = on;
-    settings.tooltipsOn.store(on, std::memory_order_release);
+    settingsOwner.storeInterfaceSetting(settings.tooltipsOn, on);
     SmallTooltipLAF::switchWindow(tooltipWindow, *this, tooltipLaf, on, tooltipDelayMs);
 }
 
 void GainEditor::setLanguageSpanish(bool isSpanish)
 {
-    settings.isSpanish.store(isSpanish, std::memory_order_release);
+    settingsOwner.storeInterfaceSetting(settings.isSpanish, isSpanish);
     GainEditorTexts::apply(isSpanish, face.name, face.tips,
                            {helpPanel, helpWindow.get(), logoButton, compensationCaption, titleTipZone, linkTipZone,
                             knob, bypassButton, linkIdBox, meter, helpButton});

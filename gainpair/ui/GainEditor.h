@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/OrzAudioProcessor.h"
 #include "gainpair/common/GainPairEditorSettings.h"
 #include "gainpair/ui/DbReadout.h"
 #include "gainpair/ui/EditorScaler.h"
@@ -51,7 +52,7 @@ public:
         int meterScaleSide;
     };
 
-    GainEditor(juce::AudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
+    GainEditor(OrzAudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
                GainPairEditorSettings& editorSettings, const std::atomic<float>* bypassParameter, const Face& face);
     ~GainEditor() override;
 
@@ -128,6 +129,8 @@ private:
     float storedScale() const;
     void repaintWhatChanged();
 
+    // The processor that keeps the settings, and tells its host when the user changes them.
+    OrzAudioProcessor& settingsOwner;
     GainPairEditorSettings& settings;
     const std::atomic<float>* const bypassParam;
     const Face face;

@@ -35,8 +35,8 @@ UndrelAudioProcessor::UndrelAudioProcessor(GainLinkEnvironment environment)
     startTimer(timerIntervalMs);
 }
 
-// Nothing is written into the block: Ovrel's editor keeps showing the last compensation. The
-// session deletes the own lock file.
+// Nothing is written into the block: Ovrel clears the compensation once it finds no live Undrel on
+// the link ID. The session deletes the own lock file.
 UndrelAudioProcessor::~UndrelAudioProcessor()
 {
     stopTimer();

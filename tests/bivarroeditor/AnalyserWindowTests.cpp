@@ -1,10 +1,14 @@
 #include "bivarro/editor/AnalyserWindow.h"
 #include "bivarroeditor/EditorFixture.h"
 #include "support/EditorSnapshots.h"
+#include "support/HostNotices.h"
 #include "support/TooltipLookup.h"
+#include "support/WindowManagerAtoms.h"
+#include "support/WindowRoom.h"
 #include "widgets/KnobTestKit.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 // Read access to the window's state and panel controls, for tests only.
@@ -239,7 +243,8 @@ TEST_F(AnalyserLifetime, GraphicButtonCreatesOnceThenHidesAndShowsTheSameWindow)
 }
 
 // Beside the editor on its display: right of it, vertically centred, where there is room; otherwise
-// left of it; otherwise pulled onto the display; moved up or down onto the display near its edges.
+// left of it; otherwise wherever on the display it covers nothing, else pulled onto the display over
+// the editor; moved up or down onto the display near its edges.
 TEST_F(AnalyserLifetime, OpensBesideTheEditorAndStaysOnTheDisplay)
 {
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
@@ -251,7 +256,8 @@ TEST_F(AnalyserLifetime, OpensBesideTheEditorAndStaysOnTheDisplay)
     {
         right,
         left,
-        pulledIn
+        pulledIn,
+        atLeftEdge
     };
     const struct
     {
@@ -266,7 +272,10 @@ TEST_F(AnalyserLifetime, OpensBesideTheEditorAndStaysOnTheDisplay)
         {"at the right edge", {area.getRight() - w, area.getY() + 50}, left, true, 0},
         {"just room on the left", area.getTopLeft() + juce::Point<int>(604, 50), left, true, 0},
         {"no room either side", {area.getRight() - w - 603, area.getY() + 50}, pulledIn, true, 0},
-        {"no room either side, further left", area.getTopLeft() + juce::Point<int>(603, 50), pulledIn, true, 0},
+        {"no room either side, clear at the display's left edge", area.getTopLeft() + juce::Point<int>(603, 50),
+         atLeftEdge, true, 0},
+        {"no room either side nor clear of the editor", area.getTopLeft() + juce::Point<int>(500, 50), pulledIn, true,
+         0},
         {"above the top", area.getTopLeft() + juce::Point<int>(100, -h / 2), right, false, area.getY()},
         {"below the bottom", {area.getX() + 100, area.getBottom() - h / 4}, right, false, area.getBottom() - 426},
     };
@@ -277,12 +286,116 @@ TEST_F(AnalyserLifetime, OpensBesideTheEditorAndStaysOnTheDisplay)
         auto* window = analyserWindows().at(0);
         ASSERT_TRUE(window->isVisible()) << c.where;
         const auto r = editor->getScreenBounds();
-        const int x = c.x == right ? r.getRight() + 4 : c.x == left ? r.getX() - 604 : area.getRight() - 600;
+        const int x = c.x == right      ? r.getRight() + 4
+                      : c.x == left     ? r.getX() - 604
+                      : c.x == pulledIn ? area.getRight() - 600
+                                        : area.getX();
         EXPECT_EQ(window->getPosition(), juce::Point<int>(x, c.centred ? r.getY() + (r.getHeight() - 426) / 2 : c.y))
             << c.where;
         EXPECT_TRUE(area.contains(window->getBounds())) << c.where << " " << window->getBounds().toString();
         click(graphic());
     }
+}
+
+// The help window and the analyser opened in either order beside an editor on the suite's display:
+// each wholly on it, covering neither the editor nor the other wherever the display has room for
+// that; where the last one opened has to overlap the other, it is in front.
+TEST_F(AnalyserLifetime, HelpAndAnalyserOpenedInEitherOrderKeepClearOfEachOther)
+{
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    // Room for both windows beside a 300-wide editor, not beside a 380-wide one.
+    ASSERT_EQ(area.getWidth(), 1280);
+    auto& help = probe->header("help");
+    const struct
+    {
+        const char* where;
+        int width;
+        int x;
+        bool roomWithHelpFirst, roomWithAnalyserFirst;
+    } cases[] = {
+        {"at the left edge", 300, area.getX(), true, true},
+        {"at the right edge", 300, area.getRight() - 300, true, true},
+        {"in the centre", 300, area.getCentreX() - 150, false, true},
+        {"too narrow for both", 380, area.getX(), false, false},
+    };
+    const auto desktopIndex = [](juce::Component* c)
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (desktop.getComponent(i) == c)
+                return i;
+        return -1;
+    };
+    for (const auto& c : cases)
+        for (const bool helpFirst : {true, false})
+        {
+            const auto where = juce::String(c.where) + (helpFirst ? ", help first" : ", analyser first");
+            editor->setSize(c.width, juce::roundToInt(c.width * 29 / 12.0));
+            OnDesktop shown(*editor, {c.x, area.getY() + (area.getHeight() - editor->getHeight()) / 2});
+            for (const bool openHelp : {helpFirst, !helpFirst})
+            {
+                if (openHelp)
+                    help.onClick();
+                else
+                    click(graphic());
+            }
+            juce::Component* h = probe->helpWindow();
+            juce::Component* a = probe->analyserWindow();
+            ASSERT_TRUE(h != nullptr && a != nullptr && h->isVisible() && a->isVisible()) << where;
+
+            const auto e = editor->getScreenBounds();
+            const auto first = helpFirst ? h->getBounds() : a->getBounds();
+            const auto last = helpFirst ? a->getBounds() : h->getBounds();
+            EXPECT_TRUE(area.contains(first) && area.contains(last))
+                << where << ": " << first.toString() << " and " << last.toString();
+            const bool room = roomFor(last.getWidth(), last.getHeight(), area, {e, first});
+            EXPECT_EQ(room, helpFirst ? c.roomWithHelpFirst : c.roomWithAnalyserFirst) << where;
+            if (room)
+            {
+                EXPECT_FALSE(last.intersects(first) || last.intersects(e))
+                    << where << ": " << first.toString() << " and " << last.toString();
+            }
+            if (last.intersects(first))
+            {
+                auto* front = helpFirst ? a : h;
+                auto* behind = helpFirst ? h : a;
+                EXPECT_TRUE(front->isAlwaysOnTop() || !behind->isAlwaysOnTop()) << where;
+                EXPECT_GT(desktopIndex(front), desktopIndex(behind)) << where;
+            }
+
+            // Put on top or not, the help window never takes the keyboard from the host.
+            ASSERT_NE(h->getPeer(), nullptr);
+            EXPECT_NE(h->getPeer()->getStyleFlags() & juce::ComponentPeer::windowIgnoresKeyPresses, 0) << where;
+
+            help.onClick();
+            click(graphic());
+            ASSERT_FALSE(h->isVisible() || a->isVisible()) << where;
+        }
+}
+
+// A window manager drops the state of a window it stops showing; shown again, the window must ask
+// once more to stay on top, or the help window it should cover would lie over it.
+TEST_F(AnalyserLifetime, AsksToStayOnTopEachTimeItIsShown)
+{
+    OnDesktop shown(*editor, {100, 50});
+    click(graphic());
+    auto* window = probe->analyserWindow();
+    ASSERT_TRUE(window != nullptr && window->isAlwaysOnTop() && window->getPeer() != nullptr);
+    const auto handle = (unsigned long)(juce::pointer_sized_uint)window->getPeer()->getNativeHandle();
+    const auto asksToStayOnTop = [&]
+    {
+        for (int i = 0; i < 100; ++i, knobtest::runMessageLoop(10))
+            if (windowStateHolds(handle, "_NET_WM_STATE_ABOVE"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(asksToStayOnTop());
+
+    click(graphic());
+    forgetWindowState(handle);
+    click(graphic());
+    ASSERT_EQ(window->getPeer()->getNativeHandle(), (void*)(juce::pointer_sized_uint)handle);
+    EXPECT_TRUE(asksToStayOnTop());
 }
 
 TEST_F(AnalyserLifetime, CloseButtonHidesAndSwitchesTheButtonOffWithoutItsHandler)
@@ -498,6 +611,53 @@ TEST_F(AnalyserWindowFixture, SettingsReachTheProcessor)
     EXPECT_DOUBLE_EQ(probe->zoom().getValue(), 2.0);
     EXPECT_DOUBLE_EQ(probe->release().getValue(), 1.5);
     EXPECT_FALSE(window->isAlwaysOnTop());
+}
+
+// Each setting the user changes in the window tells the host once, so that it counts the project as
+// modified; opening the window where it was saved tells it nothing.
+TEST_F(AnalyserWindowFixture, EachChangeTheUserMakesTellsTheHostOnce)
+{
+    const struct
+    {
+        const char* setting;
+        std::function<void(AnalyserWindowFixture&)> change;
+    } cases[] = {
+        {"zoom", [](AnalyserWindowFixture& f) { f.probe->zoom().setValue(2.0, juce::sendNotificationSync); }},
+        {"scope release",
+         [](AnalyserWindowFixture& f) { f.probe->release().setValue(0.5, juce::sendNotificationSync); }},
+        {"correlation release",
+         [](AnalyserWindowFixture& f) { f.probe->relCorr().setValue(1.0, juce::sendNotificationSync); }},
+        {"panorama release",
+         [](AnalyserWindowFixture& f) { f.probe->relPan().setValue(1.0, juce::sendNotificationSync); }},
+        {"dot density", [](AnalyserWindowFixture& f) { f.probe->density().setValue(0.5, juce::sendNotificationSync); }},
+        {"triangle", [](AnalyserWindowFixture& f) { f.probe->triangle().setValue(0.4, juce::sendNotificationSync); }},
+        {"scope mode", [](AnalyserWindowFixture& f) { click(f.probe->envelope()); }},
+        {"settings panel", [](AnalyserWindowFixture& f) { click(f.probe->gear()); }},
+        {"snap to the plug-in", [](AnalyserWindowFixture& f) { click(f.probe->snap()); }},
+        {"always on top", [](AnalyserWindowFixture& f) { click(f.probe->onTop()); }},
+        {"position", [](AnalyserWindowFixture& f)
+         { f.window->setTopLeftPosition(f.window->getPosition() + juce::Point<int>(40, 30)); }},
+        {"size",
+         [](AnalyserWindowFixture& f) { f.window->setSize(f.window->getWidth() + 60, f.window->getHeight() + 40); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting);
+        window.reset();
+        processor.settings.analyserWinX = 100;
+        processor.settings.analyserWinY = 80;
+        open();
+        HostNotices notices(processor);
+        probe->tick();
+        window->showBeside({500, 100, 380, 900});
+        probe->tick();
+        EXPECT_EQ(notices.stateChanges, 0) << "opening and showing the window";
+
+        c.change(*this);
+        for (int t = 0; t < 3; ++t)
+            probe->tick();
+        EXPECT_EQ(notices.stateChanges, 1);
+    }
 }
 
 TEST_F(AnalyserWindowFixture, CorrelationAndPanoramaEachFollowTheirOwnRelease)

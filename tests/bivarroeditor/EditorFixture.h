@@ -88,6 +88,7 @@ struct BivarroEditorProbe
     }
 
     OrlintMeter& meter(bool left) const { return left ? ed.meterL : ed.meterR; }
+    juce::Rectangle<int> layoutArea() const { return ed.layoutArea; }
     int sectionDividerY() const { return ed.sectionDividerY; }
     int headerHeight() const { return ed.headerHeight; }
     int footerHeight() const { return ed.footerHeight; }

@@ -99,6 +99,19 @@ TEST_F(EditorLayout, IsResizableWithinItsLimitsAndAspect)
     EXPECT_GE(editor->getHeight(), 725);
 }
 
+// Whatever the corner resizer or a host that keeps to the constrainer makes is laid out whole, with
+// no strip of background beside it and its width stored as it is.
+TEST_F(EditorLayout, SizesThroughTheConstrainerAreLaidOutWhole)
+{
+    for (int w = 290; w <= 560; w += 3)
+        for (const int dh : {-40, -1, 0, 1, 40})
+        {
+            editor->setBoundsConstrained({0, 0, w, juce::roundToInt(w * 29.0 / 12.0) + dh});
+            EXPECT_EQ(probe->layoutArea(), editor->getLocalBounds()) << w << " " << dh;
+            EXPECT_EQ(processor.settings.editorWidth.load(), editor->getWidth()) << w << " " << dh;
+        }
+}
+
 TEST_F(EditorLayout, EveryControlSitsOnTheGridAtTheMinimumDefaultAndMaximumWidths)
 {
     for (const int width : {300, 380, 540})
@@ -168,13 +181,30 @@ TEST_F(EditorLayout, StoresItsWidthOnlyAfterConstructionAndWithinLimits)
     EXPECT_EQ(editor->getWidth(), 450);
     EXPECT_EQ(editor->getHeight(), 1088);
 
-    // A host that ignores the limits gets a layout, but the size is not remembered.
-    for (const auto& [w, h] : {std::pair{600, 1400}, std::pair{299, 725}, std::pair{400, 700}, std::pair{540, 1305}})
+    // A host that ignores the limits gets a layout within them, but the size is not remembered.
+    const struct
     {
-        editor->setSize(w, h);
-        EXPECT_EQ(processor.settings.editorWidth.load(), 450) << w << "x" << h;
-        EXPECT_EQ(probe->component("gainLKnob").getBounds(), fromGrid(grid[0], w, h));
+        int w, h;
+        juce::Rectangle<int> area;
+    } outside[] = {{600, 1400, {30, 48, 540, 1304}},
+                   {299, 725, {0, 0, 300, 725}},
+                   {400, 700, {50, 0, 300, 725}},
+                   {540, 1305, {0, 0, 540, 1304}}};
+    for (const auto& c : outside)
+    {
+        editor->setSize(c.w, c.h);
+        EXPECT_EQ(processor.settings.editorWidth.load(), 450) << c.w << "x" << c.h;
+        EXPECT_EQ(probe->component("gainLKnob").getBounds(),
+                  fromGrid(grid[0], c.area.getWidth(), c.area.getHeight()) + c.area.getPosition());
     }
     editor->setSize(300, 725);
     EXPECT_EQ(processor.settings.editorWidth.load(), 300);
+
+    // Within the limits but of another shape: what is remembered is the width laid out, so the next
+    // editor opens as this one showed.
+    editor->setSize(500, 918);
+    EXPECT_EQ(processor.settings.editorWidth.load(), 380);
+    close();
+    open();
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(0, 0, 380, 918));
 }

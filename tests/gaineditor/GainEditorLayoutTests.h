@@ -167,19 +167,30 @@ TYPED_TEST_P(GainEditorLayoutTest, HostScaleIsComposedWithTheUiScaleAndNotFought
 }
 
 // A host that gives the square editor another shape gets it whole: the readouts' card below the
-// header line, nothing over the big knob, the knob in the middle.
+// header line, nothing over the big knob, the knob in the middle, no two parts over each other.
 TYPED_TEST_P(GainEditorLayoutTest, DrawsWholeInTheSizeAHostGives)
 {
     auto& e = this->openEditor();
     TypeParam::showEverything(*this->proc);
+    // The status text shows too.
+    if (auto* bypass = this->proc->apvts.getParameter("bypass"))
+        bypass->setValueNotifyingHost(1.0f);
     std::vector<const juce::Component*> clearOfKnob{
         &e.gainCaption, &e.gainValueLabel, &e.compensationCaption, &e.compensationValueLabel,
         &e.meter,       &e.bypassButton};
     for (auto* part : TypeParam::ownParts(e))
         clearOfKnob.push_back(part);
+    const auto expectPartsShownApart = [&e]
+    {
+        TypeParam::expectOwnPartsApart(e);
+        // The tooltip zones lie over painted parts; the bypass symbol is painted in its button's bounds.
+        auto parts = shownChildren(e, {&e.titleTipZone, &e.linkTipZone, &e.logoButton, &e.bypassButton});
+        parts.push_back({"bypassButton", e.bypassButton.getBounds()});
+        expectPartsApart(parts);
+    };
     expectGainEditorWholeAtHostSizes(
         e, TypeParam::centreKnob(e), e.gainCaption, clearOfKnob, juce::String(TypeParam::name) + "Editor",
-        [this] { this->tickEditor(2); }, [&e] { TypeParam::expectOwnPartsApart(e); });
+        [this] { this->tickEditor(2); }, expectPartsShownApart);
 }
 
 // A host's size of another shape ends in a consistent editor: what is stored is the side laid out,

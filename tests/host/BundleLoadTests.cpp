@@ -1,4 +1,5 @@
 #include "HostCases.h"
+#include "Lv2Rig.h"
 #include "NoiseRunner.h"
 
 #include <gtest/gtest.h>
@@ -75,13 +76,34 @@ TEST_P(BundleLoad, ParameterIdsOrderAndDefaults)
     }
 }
 
-// Each plug-in has one factory program. A host lists it by name, and a validator rejects a program
-// without one; choosing it or renaming it changes nothing.
+// Each plug-in has one factory program. A host lists it by name (a VST3 host as the program list, an
+// LV2 host as the presets the bundle declares), and a validator rejects a program without one;
+// choosing it or renaming it changes nothing.
 TEST_P(BundleLoad, OneNamedProgram)
 {
     const auto& c = GetParam();
-    if (c.bundle.format != Format::VST3)
-        GTEST_SKIP() << "an LV2 host lists a bundle's presets, and ours ship none";
+    if (c.bundle.format == Format::LV2)
+    {
+        Lv2Rig rig(c.bundle.path, "urn:orlintz:" + juce::String(c.bundle.product).toLowerCase().toStdString());
+        ASSERT_TRUE(rig.ready());
+        const auto presets = rig.presets();
+        ASSERT_EQ(presets.size(), 1u);
+        EXPECT_EQ(presets[0].label, "Default");
+
+        // With a parameter away from its default, what the plug-in saves is the same after the preset.
+        const auto& moved = c.product->params.front();
+        rig.control(moved.id) = moved.end;
+        rig.run(2);
+        auto* before = rig.saveState();
+        ASSERT_TRUE(rig.choosePreset(presets[0].uri));
+        rig.run(2);
+        auto* after = rig.saveState();
+        EXPECT_TRUE(lilv_state_equals(before, after));
+        lilv_state_free(before);
+        lilv_state_free(after);
+        return;
+    }
+
     auto plugin = PluginHost::load(c.bundle);
     ASSERT_NE(plugin, nullptr);
 
@@ -90,6 +112,17 @@ TEST_P(BundleLoad, OneNamedProgram)
     plugin->setCurrentProgram(0);
     plugin->changeProgramName(0, "Renamed");
     EXPECT_EQ(PluginHost::vst3ProgramNames(*plugin).joinIntoString("|"), "Default");
+}
+
+// Every editor can be resized, and a host offers that where the bundle says so: an LV2 host reads it
+// from the editor's description.
+TEST_P(BundleLoad, EditorIsResizable)
+{
+    auto plugin = PluginHost::load(GetParam().bundle);
+    ASSERT_NE(plugin, nullptr);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isResizable());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bundles, BundleLoad, ::testing::ValuesIn(HostCases::all()), HostCases::CaseName());

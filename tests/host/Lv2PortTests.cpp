@@ -363,6 +363,24 @@ TEST_F(BivarroLv2EditorPorts, LoadingASettingSlotWritesTheValuesItChanges)
     EXPECT_EQ(writes.size(), 1u) << "values the slot shares with the live ones stay untouched";
 }
 
+TEST_F(BivarroLv2EditorPorts, EditorsWidthChangedByTheUserIsAnnouncedOnce)
+{
+    idleFor(std::chrono::milliseconds(200));
+    rig->run(4);
+    EXPECT_EQ(rig->stateChangedNotices, 0) << "an editor that opens at its saved width changes nothing";
+
+    // The user drags the embedding window wider: the width is saved with the state, not in a port.
+    XResizeWindow(display, (Window)widget, 460, 1109);
+    XSync(display, False);
+    for (int waited = 0; waited < 10000 && rig->stateChangedNotices == 0; waited += 50)
+    {
+        idleFor(std::chrono::milliseconds(50));
+        rig->run(1);
+    }
+    rig->run(4);
+    EXPECT_EQ(rig->stateChangedNotices, 1);
+}
+
 TEST_F(BivarroLv2EditorPorts, WindowCarriesTheEditorsLimitsAndIsFilledAtTheHostsSize)
 {
     idleFor(std::chrono::milliseconds(200));

@@ -4,6 +4,8 @@
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/patch/patch.h>
+#include <lv2/presets/presets.h>
+#include <lv2/state/state.h>
 
 #include <algorithm>
 
@@ -167,6 +169,39 @@ std::vector<float> Lv2Rig::announced(const char* parameterId) const
     return values;
 }
 
+std::vector<Lv2Rig::Preset> Lv2Rig::presets() const
+{
+    std::vector<Preset> found;
+    auto* presetClass = lilv_new_uri(world, LV2_PRESETS__Preset);
+    auto* labelProperty = lilv_new_uri(world, LILV_NS_RDFS "label");
+    auto* related = lilv_plugin_get_related(plugin, presetClass);
+    LILV_FOREACH(nodes, i, related)
+    {
+        const auto* preset = lilv_nodes_get(related, i);
+        lilv_world_load_resource(world, preset);
+        auto* labels = lilv_world_find_nodes(world, preset, labelProperty, nullptr);
+        const auto* label = labels != nullptr ? lilv_nodes_get_first(labels) : nullptr;
+        found.push_back({lilv_node_as_uri(preset), label != nullptr ? lilv_node_as_string(label) : ""});
+        lilv_nodes_free(labels);
+    }
+    lilv_nodes_free(related);
+    lilv_node_free(labelProperty);
+    lilv_node_free(presetClass);
+    return found;
+}
+
+bool Lv2Rig::choosePreset(const std::string& presetUri)
+{
+    auto* node = lilv_new_uri(world, presetUri.c_str());
+    auto* state = lilv_state_new_from_world(world, &mapFeature, node);
+    lilv_node_free(node);
+    if (state == nullptr)
+        return false;
+    restore(state);
+    lilv_state_free(state);
+    return true;
+}
+
 LilvState* Lv2Rig::saveState()
 {
     return lilv_state_new_from_instance(plugin, instance, &mapFeature, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -203,6 +238,8 @@ void Lv2Rig::readOutput()
         if (event->body.type != objectType)
             continue;
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
+        if (object->body.otype == urids.map(LV2_STATE__StateChanged))
+            ++stateChangedNotices;
         if (object->body.otype != set)
             continue;
         const LV2_Atom* property = nullptr;

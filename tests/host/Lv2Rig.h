@@ -66,6 +66,20 @@ public:
     std::vector<float> announced(const char* parameterId) const;
     void forgetAnnouncements() { announcements.clear(); }
 
+    // The presets the bundle declares for the plug-in, as a host lists them.
+    struct Preset
+    {
+        std::string uri, label;
+    };
+    std::vector<Preset> presets() const;
+
+    // Applies a preset as a host does when the user picks it; false when it has no state to apply.
+    bool choosePreset(const std::string& presetUri);
+
+    // How many state:StateChanged events the plug-in wrote on its output: its state that is not in
+    // its ports changed, and the host's project with it.
+    int stateChangedNotices = 0;
+
     LilvState* saveState();
 
     // Restores the plug-in's own state and leaves the ports as they are, as a host that keeps its

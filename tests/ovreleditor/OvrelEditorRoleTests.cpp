@@ -256,6 +256,50 @@ TEST_F(OvrelEditorTest, ValuesShowGainAndTheCompensationOfTheBlock)
     EXPECT_EQ(e.gainValueLabel.getText(), "6.3 dB");
 }
 
+// Undrel writes nothing when it ends: what it wrote last goes once no live Undrel is left on the link
+// ID, whether it closed or ended without closing (its lock file and slot then grow old).
+TEST_F(OvrelEditorTest, CompensationOfAnUndrelThatHasGoneIsNotShown)
+{
+    auto& e = openEditor();
+    const int linkId = proc->currentLinkId.load();
+    const auto countTick = [this]
+    {
+        for (int i = 0; i < OvrelAudioProcessor::countEveryTicks; ++i)
+            proc->timerCallback();
+        tickEditor();
+    };
+
+    for (const bool closes : {true, false})
+    {
+        SCOPED_TRACE(closes ? "it closes" : "it ends without closing");
+        const auto lock = GainLinkLockFiles(scope.env).getLockFile(linkId, GainLinkLockFiles::Owner::undrel, "u");
+        GainLinkLockFiles::writeLockFile(lock, "1", true);
+        auto undrel = std::make_unique<GainLinkSharedMemory>(scope.env);
+        ASSERT_TRUE(undrel->initAsReader(linkId));
+        undrel->getBlock()->compensationDb.store(-5.0f);
+        countTick();
+        EXPECT_EQ(e.compensationValueLabel.getText(), "-5.0 dB") << "while it lives";
+
+        if (closes)
+        {
+            GainLinkLockFiles::deleteLockFile(lock);
+            undrel.reset();
+        }
+        else
+        {
+            const auto old = GainLinkBlock::wallClockMs() - GainLinkBlock::freshnessLimitMs - 1;
+            setModificationTimeMs(lock, old);
+            for (auto& slot : proc->gainLink.getBlock()->presence)
+                if (const auto v = slot.load(); v != 0 && (GainLinkBlock::tagOf(v) & GainLinkBlock::ovrelTagBit) == 0)
+                    slot.store(GainLinkBlock::slotValue(GainLinkBlock::tagOf(v), old));
+        }
+        countTick();
+        EXPECT_EQ(e.compensationValueLabel.getText(), "0.0 dB");
+        undrel.reset();
+        GainLinkLockFiles::deleteLockFile(lock);
+    }
+}
+
 TEST_F(OvrelEditorTest, BadgeOutlineFillAndLetterHaveTheRolesOwnColours)
 {
     auto& e = openEditor();

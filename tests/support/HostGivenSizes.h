@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 // Hosts size an editor as they see fit: the size it asked for, another shape, less or more. An
@@ -20,34 +22,93 @@ struct HostGivenSize
 inline constexpr HostGivenSize gainEditorHostSizes[] = {{392, 300}, {300, 392}, {700, 300},
                                                         {300, 700}, {520, 410}, {450, 450}};
 
-// Every visible child lies inside the editor, either within the header band or between the header
-// and the footer band; the resizer sits in the corner.
-inline void expectChildrenInBands(const juce::Component& editor, int headerHeight, int footerHeight)
+// Every visible child lies inside the area the editor is laid out in, either within its header band
+// or between the header and the footer band; the resizer sits in the editor's corner.
+inline void expectChildrenInBands(const juce::Component& editor, juce::Rectangle<int> area, int headerHeight,
+                                  int footerHeight)
 {
-    const auto w = editor.getWidth();
-    const auto h = editor.getHeight();
     for (auto* child : editor.getChildren())
     {
         if (!child->isVisible() || child->getBounds().isEmpty())
             continue;
         const auto b = child->getBounds();
         SCOPED_TRACE(child->getName() + " " + child->getComponentID() + " at " + b.toString());
-        EXPECT_GE(b.getX(), 0);
-        EXPECT_LE(b.getRight(), w);
         if (dynamic_cast<const juce::ResizableCornerComponent*>(child) != nullptr)
         {
-            EXPECT_EQ(b.getBottomRight(), juce::Point<int>(w, h));
+            EXPECT_EQ(b.getBottomRight(), editor.getLocalBounds().getBottomRight());
+            continue;
         }
-        else if (b.getY() < headerHeight)
+        EXPECT_GE(b.getX(), area.getX());
+        EXPECT_LE(b.getRight(), area.getRight());
+        if (b.getY() < area.getY() + headerHeight)
         {
-            EXPECT_GE(b.getY(), 0);
-            EXPECT_LE(b.getBottom(), headerHeight);
+            EXPECT_GE(b.getY(), area.getY());
+            EXPECT_LE(b.getBottom(), area.getY() + headerHeight);
         }
         else
         {
-            EXPECT_LE(b.getBottom(), h - footerHeight);
+            EXPECT_LE(b.getBottom(), area.getBottom() - footerHeight);
         }
     }
+}
+
+inline void expectChildrenInBands(const juce::Component& editor, int headerHeight, int footerHeight)
+{
+    expectChildrenInBands(editor, editor.getLocalBounds(), headerHeight, footerHeight);
+}
+
+// The box around the pixels a component paints, itself and its children, in its parent's
+// coordinates: a knob paints less than its bounds, which may reach under its neighbour's.
+inline juce::Rectangle<int> paintedBox(juce::Component& c)
+{
+    const auto image = c.createComponentSnapshot(c.getLocalBounds(), true, 1.0f);
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    int left = image.getWidth(), top = image.getHeight(), right = 0, bottom = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (pixels.getPixelColour(x, y).getAlpha() != 0)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+    if (right <= left)
+        return {};
+    return juce::Rectangle<int>::leftTopRightBottom(left, top, right, bottom) + c.getPosition();
+}
+
+// A part of an editor that the user sees, by name, and the box it shows in.
+struct ShownPart
+{
+    juce::String name;
+    juce::Rectangle<int> box;
+};
+
+// What each visible child of an editor shows, but for those left out: veils and tooltip zones that
+// lie over other parts on purpose, and parts whose look the editor paints itself.
+inline std::vector<ShownPart> shownChildren(juce::Component& editor, const std::vector<const juce::Component*>& leftOut)
+{
+    std::vector<ShownPart> parts;
+    for (auto* child : editor.getChildren())
+    {
+        if (!child->isVisible() || std::find(leftOut.begin(), leftOut.end(), child) != leftOut.end() ||
+            dynamic_cast<const juce::ResizableCornerComponent*>(child) != nullptr)
+            continue;
+        const auto name = child->getName().isNotEmpty() ? child->getName() : child->getTitle();
+        parts.push_back({name.isNotEmpty() ? name : juce::String(typeid(*child).name()), paintedBox(*child)});
+    }
+    return parts;
+}
+
+// No two parts show over each other.
+inline void expectPartsApart(const std::vector<ShownPart>& parts)
+{
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i].box.intersects(parts[j].box))
+                << parts[i].name << " " << parts[i].box.toString() << " overlaps " << parts[j].name << " "
+                << parts[j].box.toString();
 }
 
 inline void expectApart(juce::Rectangle<int> a, juce::Rectangle<int> b)

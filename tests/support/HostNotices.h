@@ -5,12 +5,16 @@
 
 #include <vector>
 
-// What a plug-in wrapper hears from a processor about one parameter: each change with its value and
-// whether it came on the message thread inside a gesture.
+// What a plug-in wrapper hears from a processor: about one parameter, each change with its value and
+// whether it came on the message thread inside a gesture; and how often the state that is not a
+// parameter changed.
 class HostNotices : private juce::AudioProcessorListener
 {
 public:
-    HostNotices(juce::AudioProcessor& p, int index) : proc(p), parameterIndex(index) { proc.addListener(this); }
+    explicit HostNotices(juce::AudioProcessor& p, int index = -1) : proc(p), parameterIndex(index)
+    {
+        proc.addListener(this);
+    }
     ~HostNotices() override { proc.removeListener(this); }
 
     struct Change
@@ -20,6 +24,7 @@ public:
         bool inGesture;
     };
     std::vector<Change> changes;
+    int stateChanges = 0;
 
 private:
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
@@ -35,7 +40,10 @@ private:
     {
         depth -= index == parameterIndex ? 1 : 0;
     }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        stateChanges += details.nonParameterStateChanged ? 1 : 0;
+    }
 
     juce::AudioProcessor& proc;
     int parameterIndex;

@@ -6,3 +6,10 @@
 // rest of the process: the server forgets its atoms when its last client leaves. Also stops an X
 // error about another process's window from ending the program.
 void createWindowManagerAtoms();
+
+// What a window manager does to a window it stops managing (one that is hidden): drops the state
+// the window asked for, such as staying on top.
+void forgetWindowState(unsigned long window);
+
+// Whether the state a window asks for holds the named atom.
+bool windowStateHolds(unsigned long window, const char* atomName);

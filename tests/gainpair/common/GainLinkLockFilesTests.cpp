@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -308,15 +314,46 @@ TEST_F(GainLinkLockFilesTest, TextsLongerThanOursAreForeign)
     }
 }
 
+// Root reads every file through two capabilities. Capabilities belong to a thread: while this
+// lives, the calling thread goes without them and meets file modes as any user does.
+class WithoutFileReadOverride
+{
+public:
+    WithoutFileReadOverride()
+    {
+        if (syscall(SYS_capget, &header, saved) != 0)
+            return;
+        __user_cap_data_struct reduced[_LINUX_CAPABILITY_U32S_3];
+        std::copy(std::begin(saved), std::end(saved), std::begin(reduced));
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            reduced[CAP_TO_INDEX(capability)].effective &= ~CAP_TO_MASK(capability);
+        dropped = syscall(SYS_capset, &header, reduced) == 0;
+    }
+
+    ~WithoutFileReadOverride()
+    {
+        if (dropped)
+            syscall(SYS_capset, &header, saved);
+    }
+
+    bool dropped = false;
+
+private:
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[_LINUX_CAPABILITY_U32S_3]{};
+};
+
 TEST_F(GainLinkLockFilesTest, UnreadableFileTakesNoLetter)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every file is readable to root";
     const auto file = lock(1, Owner::ovrel, "locked", live, "1|A");
-    file.setReadOnly(true);
     chmod(file.getFullPathName().toRawUTF8(), 0);
-    std::atomic<char> letter{0};
-    EXPECT_EQ(lockFiles.assignInstanceLetter(1, "me", letter, now), 'A');
+    {
+        const WithoutFileReadOverride asAnyUser;
+        ASSERT_TRUE(asAnyUser.dropped);
+        ASSERT_FALSE(juce::FileInputStream(file).openedOk());
+        std::atomic<char> letter{0};
+        EXPECT_EQ(lockFiles.assignInstanceLetter(1, "me", letter, now), 'A');
+    }
     chmod(file.getFullPathName().toRawUTF8(), 0644);
 }
 

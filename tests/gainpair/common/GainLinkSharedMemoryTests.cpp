@@ -212,19 +212,146 @@ TEST_F(GainLinkSharedMemoryTest, ConcurrentWritersShareOneObjectThatIsInitialise
     }
 }
 
-TEST_F(GainLinkSharedMemoryTest, ClosingAReaderNeverRemovesTheName)
+// The last user to leave removes the name, whether it is Ovrel's writer or Undrel's reader; a writer
+// leaves its block inactive first, as Ovrel does.
+TEST_F(GainLinkSharedMemoryTest, TheLastUserToLeaveRemovesTheName)
 {
-    const int fd = createRawObject(6, 72);
+    for (const bool writerFirst : {true, false})
     {
-        GainLinkSharedMemory reader(env);
-        ASSERT_TRUE(reader.initAsReader(6));
-        reader.close();
-        expectClosed(reader);
-        EXPECT_EQ(reader.getObjectName(), env.objectNameFor(6)) << "the name is kept after closing";
-        ASSERT_TRUE(reader.initAsReader(6));
+        SCOPED_TRACE(writerFirst ? "writer first" : "reader first");
+        auto writer = std::make_unique<GainLinkSharedMemory>(env, GainLinkSharedMemory::Holder::ovrel);
+        auto reader = std::make_unique<GainLinkSharedMemory>(env);
+        writer->initAsWriter(6, 3.0f, false);
+        ASSERT_TRUE(reader->initAsReader(6));
+        reader->getBlock()->compensationDb.store(-3.0f);
+        writer->getBlock()->writerActive.store(0);
+
+        (writerFirst ? writer : reader).reset();
+        EXPECT_TRUE(scope.nameExists(6)) << "the other one still maps it";
+        auto& last = writerFirst ? reader : writer;
+        last->close();
+        expectClosed(*last);
+        EXPECT_EQ(last->getObjectName(), env.objectNameFor(6)) << "the name is kept after closing";
+        EXPECT_FALSE(scope.nameExists(6));
     }
-    EXPECT_TRUE(scope.nameExists(6));
-    ::close(fd);
+}
+
+// A reader that leaves last keeps the name while something shows that an Ovrel may still use the
+// object: a writer that keeps the block current without a slot (or ended without closing moments
+// ago), or a live Ovrel lock file.
+TEST_F(GainLinkSharedMemoryTest, ReaderKeepsTheNameWhileAnOvrelMayStillUseTheObject)
+{
+    const auto now = GainLinkBlock::wallClockMs();
+    const struct
+    {
+        const char* name;
+        std::int64_t stampMs;
+        std::uint8_t writerActive;
+        bool liveOvrelLock;
+        bool nameKept;
+    } cases[] = {{"a current block", now, 1, false, true},
+                 {"a live Ovrel lock file", now - 7000, 1, true, true},
+                 {"a stale block", now - 7000, 1, false, false},
+                 {"an inactive block", now, 0, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int fd = createRawObject(6, 72);
+        ASSERT_NE(fd, -1);
+        if (c.liveOvrelLock)
+            writeLiveOvrelLock(6, "other");
+        {
+            GainLinkSharedMemory reader(env);
+            ASSERT_TRUE(reader.initAsReader(6));
+            reader.getBlock()->timestampMs.store(c.stampMs);
+            reader.getBlock()->writerActive.store(c.writerActive);
+        }
+        EXPECT_EQ(scope.nameExists(6), c.nameKept);
+        ::close(fd);
+        shm_unlink(env.objectNameFor(6).c_str());
+        lockFiles.getLockFolder(6).deleteRecursively();
+    }
+}
+
+// Of two last users leaving at the same moment, at least one sees that the other has gone.
+TEST_F(GainLinkSharedMemoryTest, TwoLastUsersLeavingAtOnceRemoveTheName)
+{
+    for (int round = 0; round < 200; ++round)
+    {
+        GainLinkSharedMemory writer(env, GainLinkSharedMemory::Holder::ovrel), reader(env);
+        writer.initAsWriter(7, 1.0f, false);
+        ASSERT_TRUE(reader.initAsReader(7));
+        writer.getBlock()->writerActive.store(0);
+
+        std::atomic<int> ready{0};
+        const auto leave = [&ready](GainLinkSharedMemory& link)
+        {
+            ++ready;
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            link.close();
+        };
+        std::thread a(leave, std::ref(writer)), b(leave, std::ref(reader));
+        a.join();
+        b.join();
+        ASSERT_FALSE(scope.nameExists(7)) << "round " << round;
+    }
+}
+
+// What instances that ended without closing left behind is taken as new by the next writer, so that
+// none of their values shows. An object still in use, or one its creator has yet to stamp, keeps its
+// values.
+TEST_F(GainLinkSharedMemoryTest, WriterTakesAnAbandonedObjectAsNew)
+{
+    const auto now = GainLinkBlock::wallClockMs();
+    const auto stale = now - GainLinkBlock::freshnessLimitMs - 1;
+    const struct
+    {
+        const char* name;
+        std::int64_t stampMs;
+        std::uint8_t writerActive;
+        std::int64_t slotMs; // a slot of an Undrel, stamped then; 0 none
+        std::int64_t crowdedMs;
+        bool takenAsNew;
+    } cases[] = {
+        {"stale stamp and slot", stale, 1, stale, 0, true}, {"left inactive, no slot", now - 100, 0, 0, 0, true},
+        {"a current stamp", now, 1, stale, 0, false},       {"a live slot", stale, 1, now, 0, false},
+        {"a fresh crowded stamp", stale, 1, 0, now, false}, {"never stamped", 0, 0, 0, 0, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int fd = createRawObject(8, 72);
+        ASSERT_NE(fd, -1);
+        void* memory = mmap(nullptr, 72, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ASSERT_NE(memory, MAP_FAILED);
+        auto* left = static_cast<GainLinkBlock*>(memory);
+        left->gainDb.store(-7.0f);
+        left->bypass.store(1);
+        left->masterLetter.store('C');
+        left->masterTag.store(0x1234u | GainLinkBlock::ovrelTagBit);
+        left->compensationDb.store(-5.0f);
+        left->timestampMs.store(c.stampMs);
+        left->writerActive.store(c.writerActive);
+        if (c.slotMs != 0)
+            left->presence[2].store(GainLinkBlock::slotValue(0x4321u, c.slotMs));
+        left->crowdedMs.store(c.crowdedMs != 0 ? GainLinkBlock::stamp32(c.crowdedMs) : 0u);
+
+        {
+            GainLinkSharedMemory writer(env, GainLinkSharedMemory::Holder::ovrel);
+            writer.initAsWriter(8, 2.0f, false);
+            auto* block = writer.getBlock();
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(block->gainDb.load(), c.takenAsNew ? 2.0f : -7.0f);
+            EXPECT_EQ(block->bypass.load(), c.takenAsNew ? 0 : 1);
+            EXPECT_EQ(block->masterLetter.load(), c.takenAsNew ? 0 : 'C');
+            EXPECT_EQ(block->masterTag.load() == 0, c.takenAsNew);
+            EXPECT_EQ(block->compensationDb.load(), c.takenAsNew ? 0.0f : -5.0f);
+            EXPECT_TRUE(block->isCurrent(GainLinkBlock::wallClockMs()));
+        }
+        munmap(memory, 72);
+        ::close(fd);
+        shm_unlink(env.objectNameFor(8).c_str());
+    }
 }
 
 TEST_F(GainLinkSharedMemoryTest, ClosingTheLastWriterRemovesTheNameAndWritesNothing)

@@ -1,9 +1,9 @@
-// The Ovrel side of the two-process gain-pair tests: one Ovrel instance in a process of its own,
-// driving a constant input of 0.25 block after block as a host would. It follows the command file
-// <folder>/<name>.command ("<gain dB> <bypass 0|1> <timer ticks>", ticks counted from the start),
-// writes "<link ID> <ticks done> <output over input> <compensation dB>" into <folder>/<name>.status
-// after every block, and ends when <folder>/<name>.stop appears.
+// The Ovrel side of the two-process gain-pair tests: one Ovrel instance in a process of its own. It
+// follows the command file <folder>/<name>.command ("<gain dB> <bypass 0|1> <timer ticks>", ticks
+// counted from the start); its status ends with the compensation it reads in its block.
 // Usage: OvrelChainPeer <application-data folder> <object-name prefix> <name>
+
+#include "ChainPeer.h"
 
 #include "gainpair/ovrel/OvrelAudioProcessor.h"
 
@@ -23,31 +23,22 @@ void setParameter(OvrelAudioProcessor& proc, const char* id, float value)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != ChainPeer::numArguments + 1)
         return 2;
 
     juce::ScopedJuceInitialiser_GUI juce;
-    GainLinkEnvironment env;
-    env.applicationDataFolder = juce::File(juce::CharPointer_UTF8(argv[1]));
-    env.objectNamePrefix = argv[2];
-    const juce::String name(argv[3]);
-    const auto command = env.applicationDataFolder.getChildFile(name + ".command");
-    const auto status = env.applicationDataFolder.getChildFile(name + ".status");
-    const auto stop = env.applicationDataFolder.getChildFile(name + ".stop");
-
-    constexpr float input = 0.25f;
-    constexpr int blockSize = 64;
+    const ChainPeer peer(argv);
+    const auto command = peer.file("command");
     {
-        OvrelAudioProcessor proc(env);
+        OvrelAudioProcessor proc(peer.env);
         // The test decides when the timer ticks, so that lock-file times stay as it set them.
         proc.stopTimer();
-        proc.prepareToPlay(48000.0, blockSize);
+        proc.prepareToPlay(48000.0, ChainPeer::blockSize);
 
-        juce::AudioBuffer<float> buffer(2, blockSize);
+        juce::AudioBuffer<float> buffer(2, ChainPeer::blockSize);
         juce::MidiBuffer midi;
         int ticksDone = 0;
-        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-        while (!stop.exists() && juce::Time::getMillisecondCounter() < deadline)
+        while (peer.running())
         {
             const auto words = juce::StringArray::fromTokens(command.loadFileAsString(), false);
             if (words.size() == 3)
@@ -58,17 +49,14 @@ int main(int argc, char** argv)
                     proc.timerCallback();
             }
 
-            for (int ch = 0; ch < 2; ++ch)
-                juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), input, blockSize);
+            peer.fillInput(buffer);
             proc.processBlock(buffer, midi);
 
             const auto* block = proc.gainLink.getBlock();
-            const float compensation = block != nullptr ? block->compensationDb.load() : std::nanf("");
-            status.replaceWithText(juce::String(proc.currentLinkId.load()) + " " + juce::String(ticksDone) + " " +
-                                   juce::String(buffer.getSample(0, blockSize - 1) / input, 7) + " " +
-                                   juce::String(compensation, 4));
+            peer.report(proc.currentLinkId.load(), ticksDone, buffer,
+                        block != nullptr ? block->compensationDb.load() : std::nanf(""));
             juce::Thread::sleep(2);
         }
     }
-    return stop.exists() ? 0 : 4;
+    return peer.exitCode();
 }

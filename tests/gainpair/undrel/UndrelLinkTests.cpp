@@ -309,7 +309,7 @@ TEST_F(UndrelTest, DestructorDeletesItsLockFileAndLeavesTheBlockAlone)
     EXPECT_TRUE(lockFiles().getLockFolder(1).isDirectory());
     EXPECT_EQ(ovrel.compensation(), 42.0f);
     EXPECT_EQ(ovrel.block().writerActive.load(), 1);
-    EXPECT_TRUE(scope.nameExists(1)) << "a reader never removes the name";
+    EXPECT_TRUE(scope.nameExists(1)) << "the Ovrel still maps it";
 }
 
 TEST_F(UndrelTest, DestructorAfterAMoveDeletesTheLockOfTheNewLinkId)

@@ -34,25 +34,41 @@ protected:
             stopPeer(name);
     }
 
-    void startPeer(const juce::String& name)
+    // An Ovrel peer unless another program is given.
+    void startPeer(const juce::String& name, const char* program = ORZ_OVREL_CHAIN_PEER)
     {
         auto& peer = peers[name];
         peer = std::make_unique<juce::ChildProcess>();
-        ASSERT_TRUE(
-            peer->start(juce::StringArray{ORZ_OVREL_CHAIN_PEER, scope.env.applicationDataFolder.getFullPathName(),
-                                          juce::String(scope.env.objectNamePrefix), name},
-                        0));
+        ASSERT_TRUE(peer->start(juce::StringArray{program, scope.env.applicationDataFolder.getFullPathName(),
+                                                  juce::String(scope.env.objectNamePrefix), name},
+                                0));
         ASSERT_TRUE(waitFor(name, [](const PeerStatus& s) { return s.linkId > 0; })) << "peer " << name;
     }
 
-    void stopPeer(const juce::String& name)
+    // Asks the peers to end, all before waiting for any, so that they end at about the same time.
+    void stopPeers(const juce::StringArray& names)
+    {
+        for (const auto& name : names)
+            if (peers[name] != nullptr)
+                scope.env.applicationDataFolder.getChildFile(name + ".stop").create();
+        for (const auto& name : names)
+            if (auto& peer = peers[name]; peer != nullptr)
+            {
+                EXPECT_TRUE(peer->waitForProcessToFinish(30000));
+                EXPECT_EQ(peer->getExitCode(), 0u) << name;
+                peer.reset();
+            }
+    }
+
+    void stopPeer(const juce::String& name) { stopPeers({name}); }
+
+    // Ends the peer as a crash would: no destructor runs.
+    void killPeer(const juce::String& name)
     {
         auto& peer = peers[name];
-        if (peer == nullptr)
-            return;
-        scope.env.applicationDataFolder.getChildFile(name + ".stop").create();
+        ASSERT_NE(peer, nullptr);
+        EXPECT_TRUE(peer->kill());
         EXPECT_TRUE(peer->waitForProcessToFinish(30000));
-        EXPECT_EQ(peer->getExitCode(), 0u);
         peer.reset();
     }
 
@@ -164,3 +180,71 @@ TEST_F(UndrelTwoProcess, NewUndrelsChooseAmongLiveOvrelsByTheirNewestLockFile)
     EXPECT_EQ(undrel->currentLinkId.load(), 1);
     EXPECT_EQ(undrel->receivedGainDb.load(), 6.0f);
 }
+
+namespace
+{
+struct QuitOrder
+{
+    const char* name;
+    juce::StringArray cleanFirst; // peers that end cleanly, in this order (several in one entry at once)
+    const char* killed;           // the peer that ends without its destructor, first, or nullptr
+};
+
+void PrintTo(const QuitOrder& q, std::ostream* os)
+{
+    *os << q.name;
+}
+
+// An Ovrel and an Undrel peer share a link ID, then leave in the order of the case.
+class UndrelQuitOrder : public UndrelTwoProcess, public ::testing::WithParamInterface<QuitOrder>
+{
+};
+} // namespace
+
+// The last one to leave cleanly removes the link's name, so that nothing of this session outlives it;
+// what a crash leaves behind is taken as new by the next Ovrel once nothing stamps it any more.
+TEST_P(UndrelQuitOrder, NoValueOfAnEndedSessionOutlivesIt)
+{
+    const auto& c = GetParam();
+    startPeer("ovrel");
+    command("ovrel", 5.0f, false);
+    startPeer("undrel", ORZ_UNDREL_PEER);
+    const int linkId = status("ovrel").linkId;
+    ASSERT_EQ(status("undrel").linkId, linkId);
+    ASSERT_TRUE(waitFor("ovrel", compensationIs(-5.0f))) << status("ovrel").compensationDb;
+
+    if (c.killed != nullptr)
+        killPeer(c.killed);
+    const auto ended = juce::Time::getMillisecondCounter();
+    for (const auto& names : c.cleanFirst)
+        stopPeers(juce::StringArray::fromTokens(names, "+", ""));
+
+    if (c.killed == nullptr)
+    {
+        EXPECT_FALSE(scope.nameExists(linkId)) << "the last one to leave removes the name";
+        return;
+    }
+
+    // Once no stamp of the ended instances is fresh, a new Ovrel on the link ID shows no compensation,
+    // and a new Undrel compensates its gain only.
+    juce::Thread::sleep(static_cast<int>(GainLinkBlock::freshnessLimitMs) + 300 -
+                        static_cast<int>(juce::Time::getMillisecondCounter() - ended));
+    startPeer("newOvrel");
+    EXPECT_EQ(status("newOvrel").linkId, linkId);
+    EXPECT_TRUE(compensationIs(0.0f)(status("newOvrel"))) << status("newOvrel").compensationDb;
+    command("newOvrel", 2.0f, false);
+
+    auto undrel = makeProcessor();
+    EXPECT_EQ(undrel->currentLinkId.load(), linkId);
+    undrel->prepareToPlay(48000.0, 512);
+    EXPECT_NEAR(chainGain(*undrel, "newOvrel", linear(2.0f)), 1.0f, 1e-4f);
+    EXPECT_TRUE(waitFor("newOvrel", compensationIs(-2.0f))) << status("newOvrel").compensationDb;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndrelQuitOrder,
+                         ::testing::Values(QuitOrder{"OvrelFirst", {"ovrel", "undrel"}, nullptr},
+                                           QuitOrder{"UndrelFirst", {"undrel", "ovrel"}, nullptr},
+                                           QuitOrder{"BothAtOnce", {"ovrel+undrel"}, nullptr},
+                                           QuitOrder{"OvrelKilled", {"undrel"}, "ovrel"},
+                                           QuitOrder{"UndrelKilled", {"ovrel"}, "undrel"}),
+                         [](const auto& param) { return std::string(param.param.name); });
