@@ -1,5 +1,5 @@
 #!/bin/sh
-# Checks an LV2 bundle's Turtle against the LV2 specifications installed with the LV2 development
+# Checks an LV2 bundle's Turtle against the LV2 schemas installed with the LV2 development
 # files. The validator exits 0 whatever it finds, so its report is read: anything but a closing count
 # of no errors fails. An empty address, <>, is valid Turtle but names the description file itself,
 # which no statement of ours means to.
