@@ -51,15 +51,25 @@ endforeach()
 target_compile_definitions(orz_juce_headers INTERFACE JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
 target_link_libraries(orz_juce_headers INTERFACE orz_juce_settings juce::juce_recommended_config_flags)
 
+# Our own code builds without warnings: a warning in it fails the build. JUCE's sources, compiled
+# into the plug-ins and the tests' JUCE, keep their warnings as warnings.
+set(ORZ_WARNINGS_AS_ERRORS -Werror)
+
+# orz_own_warnings(<target>): JUCE's recommended warnings, as errors, for a target that compiles only
+# our own sources.
+function(orz_own_warnings target)
+    target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
+    target_compile_options(${target} PRIVATE ${ORZ_WARNINGS_AS_ERRORS})
+endfunction()
+
 # orz_add_library(<name> <sources>...): a static library of our own code, built once and linked into
 # every plug-in and test that needs it. Hidden symbols like the plug-ins' own code, so that two of
 # our plug-ins loaded into one host never bind to each other's copy.
 function(orz_add_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(${name}
-        PUBLIC orz_juce_headers
-        PRIVATE juce::juce_recommended_warning_flags)
+    target_link_libraries(${name} PUBLIC orz_juce_headers)
+    orz_own_warnings(${name})
     set_target_properties(${name} PROPERTIES
         POSITION_INDEPENDENT_CODE ON
         CXX_VISIBILITY_PRESET hidden
@@ -94,6 +104,8 @@ function(orz_add_plugin target)
         COPY_PLUGIN_AFTER_BUILD FALSE)
 
     target_sources(${target} PRIVATE ${ARG_SOURCES})
+    # Only on our sources: the target also compiles JUCE's modules.
+    set_property(SOURCE ${ARG_SOURCES} APPEND PROPERTY COMPILE_OPTIONS ${ORZ_WARNINGS_AS_ERRORS})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
 
     target_link_libraries(${target}

@@ -27,7 +27,7 @@ GainPairEditorSettings::GainPairEditorSettings()
                               [&](std::atomic<int> GainPairEditorSettings::*m)
                               { (this->*m).store(static_cast<int>(row.defaultValue)); },
                               [&](std::atomic<bool> GainPairEditorSettings::*m)
-                              { (this->*m).store(row.defaultValue != 0.0); }},
+                              { (this->*m).store(!juce::exactlyEqual(row.defaultValue, 0.0)); }},
                    row.member);
 }
 

@@ -68,11 +68,10 @@ TYPED_TEST_P(GainEditorTextTest, EditorOpensInTheSavedLanguage)
 
 TYPED_TEST_P(GainEditorTextTest, HelpTextsHaveTheirLines)
 {
-    using Editor = typename TypeParam::Editor;
     for (bool spanish : {false, true})
     {
         SCOPED_TRACE(spanish ? "Spanish" : "English");
-        const auto& text = spanish ? Editor::helpTextSpanish() : Editor::helpTextEnglish();
+        const auto& text = spanish ? TestFixture::Editor::helpTextSpanish() : TestFixture::Editor::helpTextEnglish();
         EXPECT_TRUE(text.endsWith("v2.0.0\n"));
         const auto lines = juce::StringArray::fromLines(text.trimCharactersAtEnd("\n"));
         ASSERT_EQ(lines.size(), TypeParam::helpLineCount);
@@ -143,8 +142,12 @@ TYPED_TEST_P(GainEditorTextTest, EveryTipShowsWhereThePointerRests)
         const auto check = [&](const auto& table)
         {
             for (const auto& row : table)
+            {
                 if (auto* part = this->partNamed(e, row.name))
+                {
                     EXPECT_EQ(tipAtCentreOf(*part), spanish ? row.spanish : row.english) << row.name;
+                }
+            }
         };
         check(TypeParam::ownTexts);
         check(sharedGainEditorTexts);

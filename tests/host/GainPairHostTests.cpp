@@ -203,7 +203,7 @@ TEST_F(GainPairHost, UndrelLv2BypassParameterStaysSetBesideTheEnabledPort)
     setTrim(*undrel, 3.0f);
     // The re-created instance finds its link on a later tick of its 2 s timer.
     parameterNamed(*undrel, "Link ID").setValueNotifyingHost(0.0f);
-    for (int wait = 0; wait < 50 && compensationDb(1) != -3.0f; ++wait)
+    for (int wait = 0; wait < 50 && !juce::exactlyEqual(compensationDb(1), -3.0f); ++wait)
     {
         settledGain(ovrel.get(), *undrel);
         juce::Thread::sleep(100);

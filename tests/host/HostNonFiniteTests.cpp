@@ -30,7 +30,8 @@ const NonFinite kValues[] = {
 
 bool isSwitch(const HostCases::ParamSpec& spec)
 {
-    return spec.start == 0.0f && spec.end == 1.0f && spec.step == 1.0f;
+    return juce::exactlyEqual(spec.start, 0.0f) && juce::exactlyEqual(spec.end, 1.0f) &&
+           juce::exactlyEqual(spec.step, 1.0f);
 }
 
 bool isFloatParameter(const HostCases::ParamSpec& spec)

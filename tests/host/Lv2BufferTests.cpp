@@ -93,4 +93,4 @@ TEST_P(Lv2Buffers, EveryWiringGivesTheSameSound)
 INSTANTIATE_TEST_SUITE_P(Wirings, Lv2Buffers,
                          ::testing::Values(WiringCase{"Apart", Wiring::apart}, WiringCase{"InPlace", Wiring::inPlace},
                                            WiringCase{"Crossed", Wiring::crossed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& wiring) { return std::string(wiring.param.name); });

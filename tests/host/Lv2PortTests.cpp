@@ -409,14 +409,14 @@ TEST_F(BivarroLv2EditorPorts, WindowCarriesTheEditorsLimitsAndIsFilledAtTheHosts
     const std::pair<int, int> probes[]{{690, 15}, {690, 500}, {650, 990}, {10, 990}};
     const auto allPainted = [&]
     {
-        for (const auto [x, y] : probes)
+        for (const auto& [x, y] : probes)
             if (pixelAt(display, window, x, y) == 0u)
                 return false;
         return true;
     };
     for (int waited = 0; waited < 10000 && !allPainted(); waited += 100)
         idleFor(std::chrono::milliseconds(100));
-    for (const auto [x, y] : probes)
+    for (const auto& [x, y] : probes)
         EXPECT_NE(pixelAt(display, window, x, y), 0u) << "black at " << x << ", " << y;
 
     ASSERT_NE(XGetWMNormalHints(display, window, &hints, &supplied), 0);

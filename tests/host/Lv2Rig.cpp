@@ -1,7 +1,11 @@
 #include "Lv2Rig.h"
 
+// The LV2 headers' atom helpers declare a variable in needless parentheses.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
 #include <lv2/atom/forge.h>
 #include <lv2/atom/util.h>
+#pragma GCC diagnostic pop
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/patch/patch.h>
 #include <lv2/presets/presets.h>

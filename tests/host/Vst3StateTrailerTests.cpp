@@ -105,7 +105,9 @@ TEST_P(Vst3StateTrailer, ARecordSizeThatDoesNotFitIsIgnored)
         for (int b = 0; b < 8; ++b)
             ASSERT_TRUE(run.process(kBlock)) << "block " << b;
         if (!savedChunk.isEmpty())
+        {
             EXPECT_TRUE(PluginHost::pluginChunk(*plugin) == savedChunk);
+        }
     }
 
     NoiseRunner check(*plugin, kBlock);

@@ -71,7 +71,9 @@ TEST_F(UndrelEditorTest, StatusTextAndLampFollowBothBypasses)
         tickEditor();
         EXPECT_EQ(e.statusLabel.getText(), c.text) << c.own << c.received;
         if (*c.text != 0)
+        {
             EXPECT_EQ(e.statusLabel.findColour(juce::Label::textColourId), juce::Colour(c.textColour)) << c.text;
+        }
         const auto seen = pixelAt(snapshotOf(e), lampRing(e));
         EXPECT_TRUE(near(seen, juce::Colour(c.lamp))) << c.own << c.received << " " << seen.toString();
     }

@@ -102,7 +102,8 @@ TEST(GainPairLevels, PublishedReadingsMatchTheRunningSum)
         SerialReadings block;
         for (int ch = 0; ch < 2; ++ch)
         {
-            const auto v = noise(n, seed++, 0.05f * static_cast<float>(seed));
+            const auto v = noise(n, seed, 0.05f * static_cast<float>(seed));
+            ++seed;
             for (int i = 0; i < n; ++i)
             {
                 buffer.setSample(ch, i, v[static_cast<size_t>(i)]);

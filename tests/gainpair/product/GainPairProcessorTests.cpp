@@ -64,8 +64,12 @@ TEST_P(GainPairProcessorTest, DbTextHasOneDecimalWhateverTheLength)
         {"Undrel", -7.3f, 2, "-7.3 dB"},    {"Undrel", 0.0f, 100, "0.0 dB"},
     };
     for (const auto& r : rows)
+    {
         if (product().is(r.product))
+        {
             EXPECT_EQ(db->getText(db->convertTo0to1(r.db), r.length), r.text) << r.db;
+        }
+    }
 }
 
 TEST_P(GainPairProcessorTest, FrameOfAnEffectWithoutMidi)

@@ -127,7 +127,9 @@ TEST_P(GainPairStateTest, RoundTripIntoAFreshInstanceMovesItWithinOneTick)
     EXPECT_TRUE(s.isSpanish);
     EXPECT_TRUE(s.meterHold);
     if (product().showsRestoredGain)
+    {
         EXPECT_FLOAT_EQ(product().shownGainDb(*proc), db);
+    }
     EXPECT_EQ(proc->pendingLinkId.load(), 9);
     EXPECT_EQ(proc->currentLinkId.load(), 1);
 
@@ -217,7 +219,9 @@ TEST_P(GainPairStateTest, RestoreTableOfParameterValues)
         EXPECT_FLOAT_EQ(rawParam(proc->apvts, "linkID"), r.linkIdAfter);
         EXPECT_FLOAT_EQ(rawParam(proc->apvts, "bypass"), r.bypassAfter);
         if (product().showsRestoredGain)
+        {
             EXPECT_FLOAT_EQ(product().shownGainDb(*proc), r.dbAfter);
+        }
         EXPECT_EQ(proc->pendingLinkId.load() == -1 ? static_cast<float>(proc->currentLinkId.load())
                                                    : static_cast<float>(proc->pendingLinkId.load()),
                   r.linkIdAfter);
