@@ -6,3 +6,9 @@
 // rest of the process: the server forgets its atoms when its last client leaves. Also stops an X
 // error about another process's window from ending the program.
 void createWindowManagerAtoms();
+
+// Without a window manager no window is ever given the focus, and the framework shows tooltips only
+// while one of the program's windows has it. Tells a window (by its X id) that it has the focus, as
+// the server does when a window manager or host focuses it; the real focus stays where it was, so
+// other programs on the display neither take it back nor lose it.
+void tellWindowItHasTheFocus(unsigned long window);
