@@ -101,6 +101,8 @@ TEST(SignalChain, GainPolarityAndTrimOnDc)
         {"gain -6 dB", {{"gainL", -6.0f}}, 0.5 * dbGain(-6), 0.0},
         {"gain +48 dB with polarity", {{"gainL", 48.0f}, {"polarityL", 1.0f}}, -0.5 * dbGain(48), 0.0},
         {"right gain does not touch the left", {{"gainR", 12.0f}}, 0.5, 0.0},
+        // A gain held at exactly -1 is no identity: the channel stays inverted.
+        {"polarity at 0 dB", {{"polarityL", 1.0f}}, -0.5, 0.0},
         {"trim", {{"trimOut", -12.0f}}, 0.5 * dbGain(-12), 0.0},
         {"-100 dB is silence before the all-pass and delay",
          {{"gainL", -100.0f}, {"apPhaseL", 180.0f}, {"delayL", 1.0f}},

@@ -189,6 +189,13 @@ std::pair<float, float> wide(int n)
     return {0.4f * std::sin(0.031f * (float)n), 0.5f * std::sin(0.027f * (float)n + 0.7f)};
 }
 
+// Louder than full scale: the dots are clamped to the half-disc's rim.
+std::pair<float, float> loud(int n)
+{
+    const float s = 3.0f * std::sin(0.031f * (float)n);
+    return {s, s};
+}
+
 struct AnalyserLifetime : EditorFixture
 {
     BivoButton& graphic() const { return probe->button("graphic"); }
@@ -977,6 +984,7 @@ TEST_F(AnalyserWindowFixture, ATicksRepaintCoversEveryPixelItChanges)
     } cases[] = {
         {"dots, wide to mono", false, wide, mono},
         {"dots, mono to opposite polarity", false, mono, inverted}, // the marker crosses the centre label
+        {"dots, wide to loud mono on the rim", false, wide, loud},
         {"envelope, wide to opposite polarity", true, wide, inverted},
         {"envelope, opposite polarity to wide", true, inverted, wide},
         // At full width a turned wedge reaches below the base line.

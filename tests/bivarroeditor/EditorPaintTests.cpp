@@ -160,6 +160,58 @@ TEST_F(EditorPaint, LinkLinesAndParticlesTakeTheirPairsColours)
     EXPECT_EQ(at(gainY), plainGain);
 }
 
+// A particle's faint streak trails behind its dot: on the side it comes from.
+TEST_F(EditorPaint, AParticlesStreakTrailsBehindIt)
+{
+    probe->linkStates()[E::Gain] = 1;
+    auto& pair = probe->pair(E::GainPair);
+    const int gainY = juce::roundToInt(56.0f + 0.35f * 115.0f);
+    // The editor's own painting, without the meters that lie over the line.
+    const auto paintOwn = [this]
+    {
+        juce::Image img(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g(img);
+        editor->paint(g);
+        return img;
+    };
+    const auto line = paintOwn();
+    const int headX = editor->getWidth() / 2;
+
+    const struct
+    {
+        const char* name;
+        bool forward;
+    } cases[] = {{"forward, left to right", true}, {"backward, right to left", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        pair.forwardCount = c.forward ? 1 : 0;
+        pair.backwardCount = c.forward ? 0 : 1;
+        pair.forwardPos[0] = pair.backwardPos[0] = 0.5f;
+        const auto img = paintOwn();
+        int first = img.getWidth(), last = -1;
+        for (int y = gainY - 4; y <= gainY + 4; ++y)
+            for (int x = 0; x < img.getWidth(); ++x)
+                if (img.getPixelAt(x, y) != line.getPixelAt(x, y))
+                {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        ASSERT_GE(last, first) << "the particle drew nothing";
+        // The dot is 2 px wide; the streak reaches several pixels to one side of it only.
+        if (c.forward)
+        {
+            EXPECT_LE(last, headX + 2);
+            EXPECT_LT(first, headX - 6);
+        }
+        else
+        {
+            EXPECT_GE(first, headX - 2);
+            EXPECT_GT(last, headX + 6);
+        }
+    }
+}
+
 TEST_F(EditorPaint, SnapshotsAtTheMinimumDefaultAndMaximumWidths)
 {
     for (const int width : {300, 380, 540})

@@ -103,6 +103,14 @@ TEST_F(EditorFixture, KnobChangesOfALinkedPairLaunchParticlesAndTheDragEndDropsP
     EXPECT_EQ(pair.forwardPending, 0);
     EXPECT_GE(pair.forwardCount, 1) << "travelling particles go on";
 
+    // The right-hand knob's drag launches backward particles, and its end drops those not started.
+    auto& right = probe->knob("gainR");
+    right.mouseDown(knobtest::eventAt(right, 500, knobtest::none));
+    right.mouseDrag(knobtest::eventAt(right, 550, knobtest::none));
+    EXPECT_GT(pair.backwardPending, 0);
+    right.mouseUp(knobtest::eventAt(right, 550, knobtest::none));
+    EXPECT_EQ(pair.backwardPending, 0);
+
     // The frequency knobs have no interval: every change is a big one.
     probe->linkStates()[E::Freq] = 1;
     probe->knob("apFcR").setValue(1001.0, juce::sendNotificationSync);

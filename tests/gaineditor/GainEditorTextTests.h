@@ -5,6 +5,7 @@
 #include "gainpair/ui/SmallComboLAF.h"
 #include "support/HelpPanelLayout.h"
 #include "support/TooltipLookup.h"
+#include "support/WindowManagerAtoms.h"
 #include "widgets/KnobTestKit.h"
 #include "widgets/OrlintMeterProbe.h"
 
@@ -179,6 +180,39 @@ TYPED_TEST_P(GainEditorTextTest, TooltipWindowLivesExactlyWhileTooltipsAreOn)
     EXPECT_TRUE(next.helpPanel.tooltipsToggle.getToggleState());
 }
 
+// A tip shows once the pointer has rested on its control for 1600 ms, and not before. The tooltip
+// window looks every 123 ms, so the tip comes at most two looks after the delay.
+TYPED_TEST_P(GainEditorTextTest, ATipWaitsForThePointerToRest)
+{
+    auto& e = this->openEditor();
+    OnDesktop shown(e, {200, 150});
+    e.setTooltipsEnabled(true);
+    ASSERT_NE(e.tooltipWindow, nullptr);
+    // Tips show only while the program has the focus, which a host's window gives its editor.
+    tellWindowItHasTheFocus((unsigned long)(juce::pointer_sized_uint)e.getWindowHandle());
+    for (int i = 0; i < 200 && !juce::Process::isForegroundProcess(); ++i)
+        knobtest::runMessageLoop(10);
+    ASSERT_TRUE(juce::Process::isForegroundProcess());
+
+    sendThroughDesktop(e.knob, e.knob.getLocalBounds().toFloat().getCentre(), false);
+    const auto rested = juce::Time::getMillisecondCounter();
+    const auto runUntil = [rested](juce::uint32 ms)
+    {
+        const auto now = juce::Time::getMillisecondCounter();
+        if (now < rested + ms)
+            knobtest::runMessageLoop((int)(rested + ms - now));
+        return juce::Time::getMillisecondCounter() - rested;
+    };
+
+    // Checked only if the loop was not held up past the delay on the way.
+    if (const auto early = runUntil(1300); early < 1550)
+    {
+        EXPECT_FALSE(e.tooltipWindow->isVisible()) << "shown after " << early << " ms";
+    }
+    runUntil(2300);
+    EXPECT_TRUE(e.tooltipWindow->isVisible());
+}
+
 TYPED_TEST_P(GainEditorTextTest, MeterHoldIsStoredAndRestoredAndSettingsReachTheMeter)
 {
     auto& e = this->openEditor();
@@ -247,6 +281,6 @@ REGISTER_TYPED_TEST_SUITE_P(GainEditorTextTest, EspanolToggleSwitchesEveryTextAn
                             EditorOpensInTheSavedLanguage, HelpTextsHaveTheirLines, HelpPanelLayout,
                             HelpButtonShowsHidesAndShowsTheWindowLeftOfTheEditor,
                             HelpWindowHoldsThePanelAtFullSizeAndStaysOnTheDisplay, EveryTipShowsWhereThePointerRests,
-                            TooltipWindowLivesExactlyWhileTooltipsAreOn,
+                            TooltipWindowLivesExactlyWhileTooltipsAreOn, ATipWaitsForThePointerToRest,
                             MeterHoldIsStoredAndRestoredAndSettingsReachTheMeter, LinkIdBoxLooksLikeTheGainPairs,
                             LogoOpensTheProductPageThroughTheLauncher, SnapshotsOfTheHelpWindow);

@@ -14,6 +14,7 @@
 #include <dlfcn.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -87,6 +88,35 @@ TEST_F(BivarroLv2Ports, ParameterSetElsewhereIsNotUndoneByAPortThatDidNotChange)
     // The port still moves it once the host changes the port.
     rig.control("gainL") = -kSixDb;
     EXPECT_NEAR(rig.gains(100).first, 0.5f, 0.01f);
+}
+
+// A port that holds no number (a damaged automation lane, a script's division by zero) leaves its
+// parameter as it was: the sound, what the plug-in tells the host and the state it saves keep the
+// last good value.
+TEST_F(BivarroLv2Ports, APortThatIsNotFiniteLeavesItsParameterAlone)
+{
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(bad);
+        rig.control("gainL") = kSixDb;
+        ASSERT_NEAR(rig.gains(20).first, 2.0f, 0.01f);
+        rig.forgetAnnouncements();
+        rig.control("gainL") = bad;
+        EXPECT_NEAR(rig.gains(20).first, 2.0f, 0.01f);
+        for (const float announced : rig.announced("gainL"))
+            EXPECT_FLOAT_EQ(announced, kSixDb);
+
+        auto* saved = rig.saveState();
+        ASSERT_NE(saved, nullptr);
+        Lv2Rig fresh(ORZ_BIVARRO_LV2, kUri);
+        ASSERT_TRUE(fresh.ready());
+        fresh.restore(saved);
+        lilv_state_free(saved);
+        EXPECT_NEAR(fresh.gains(20).first, 2.0f, 0.01f) << "the saved state holds the last good value";
+        rig.control("gainL") = 0.0f;
+        rig.run(1);
+    }
 }
 
 unsigned long pixelAt(Display* display, Window window, int x, int y)

@@ -1,7 +1,9 @@
+#include "gainpair/ui/GainEditorFrame.h"
 #include "gainpair/ui/PulseSet.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -150,4 +152,25 @@ TEST(PulseSet, InSightOnlyOnceAPulseReachesPhaseZero)
             set.step();
         EXPECT_FALSE(set.inSight()) << launch;
     }
+}
+
+// A pulse half-way from left to right: its faint streak lies behind the dot, towards where it came from.
+TEST(PulsePainting, TheStreakTrailsBehindThePulse)
+{
+    juce::Image image(juce::Image::ARGB, 120, 20, true);
+    {
+        juce::Graphics g(image);
+        gainpair::GainEditorFrame::paintPulse(g, 0.5f, {10.0f, 10.0f}, {110.0f, 10.0f}, juce::Colours::gold);
+    }
+    int first = image.getWidth(), last = -1;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt(x, y).getAlpha() > 0)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    // The dot is 2 px wide around x 60; the streak is 6 px long.
+    EXPECT_LE(last, 62);
+    EXPECT_LT(first, 57);
 }

@@ -37,9 +37,10 @@ inline juce::String tipAtCentreOf(juce::Component& c)
     return tipAt(c, c.getLocalBounds().toFloat().getCentre());
 }
 
-// A press and release at a point of a component on screen, delivered through its window's peer as
-// the desktop delivers them: to whatever component the mouse finds under the pointer.
-inline void clickThroughDesktop(juce::Component& c, juce::Point<float> local)
+// Mouse events at a point of a component on screen, delivered through its window's peer as the
+// desktop delivers them: to whatever component the mouse finds under the pointer. Without buttons
+// the pointer moves there; with the left one pressed and then released, it clicks there.
+inline void sendThroughDesktop(juce::Component& c, juce::Point<float> local, bool click)
 {
     auto* peer = c.getPeer();
     if (peer == nullptr)
@@ -53,8 +54,15 @@ inline void clickThroughDesktop(juce::Component& c, juce::Point<float> local)
     };
     const auto now = juce::Time::currentTimeMillis();
     send({}, now);
+    if (!click)
+        return;
     send(juce::ModifierKeys::leftButtonModifier, now + 1);
     send({}, now + 2);
+}
+
+inline void clickThroughDesktop(juce::Component& c, juce::Point<float> local)
+{
+    sendThroughDesktop(c, local, true);
 }
 
 // A top-level component put on the desktop at a place for as long as this lives, as a host shows

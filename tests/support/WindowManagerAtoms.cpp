@@ -65,3 +65,18 @@ bool windowStateHolds(unsigned long window, const char* atomName)
         XFree(data);
     return found;
 }
+
+void tellWindowItHasTheFocus(unsigned long window)
+{
+    auto* display = connection();
+    if (display == nullptr)
+        return;
+    XEvent event{};
+    event.xfocus.type = FocusIn;
+    event.xfocus.display = display;
+    event.xfocus.window = window;
+    event.xfocus.mode = NotifyNormal;
+    event.xfocus.detail = NotifyNonlinear;
+    XSendEvent(display, window, False, FocusChangeMask, &event);
+    XFlush(display);
+}

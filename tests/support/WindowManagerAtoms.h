@@ -13,3 +13,9 @@ void forgetWindowState(unsigned long window);
 
 // Whether the state a window asks for holds the named atom.
 bool windowStateHolds(unsigned long window, const char* atomName);
+
+// Without a window manager no window is ever given the focus, and the framework shows tooltips only
+// while one of the program's windows has it. Tells a window (by its X id) that it has the focus, as
+// the server does when a window manager or host focuses it; the real focus stays where it was, so
+// other programs on the display neither take it back nor lose it.
+void tellWindowItHasTheFocus(unsigned long window);

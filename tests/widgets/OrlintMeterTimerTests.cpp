@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 // The meter's own timer sleeps whenever a tick could change nothing. These tests tick the meter by
@@ -240,4 +243,74 @@ TEST(OrlintMeterTimer, AHiddenMeterKeepsItsWorkForLater)
     m.meter.setVisible(true);
     EXPECT_GT(m.starveUntilStopped(), 100);
     EXPECT_EQ(m.probe.heldPeakDb(), -99.0f);
+}
+
+// Two timers of one period started at different moments wake the message thread twice per period.
+// A meter whose timer runs for work of its own (here a hold's wait, started by a gesture between two
+// of its owner's ticks) moves its ticks to those of the owner's timer at the first feed, so that
+// both come with one timer message.
+TEST(OrlintMeterTimer, OnceFedItTicksTogetherWithItsOwner)
+{
+    struct Meter : OrlintMeter
+    {
+        void timerCallback() override
+        {
+            ticks.push_back(juce::Time::getMillisecondCounterHiRes());
+            OrlintMeter::timerCallback();
+        }
+        std::vector<double> ticks;
+    };
+    struct Owner : juce::Timer
+    {
+        void timerCallback() override
+        {
+            const auto now = juce::Time::getMillisecondCounterHiRes();
+            ticks.push_back(now);
+            if (ticks.size() == 3)
+                juce::Timer::callAfterDelay(8, leaveHold);
+            if (ticks.size() >= 6)
+            {
+                fedFrom = fedFrom > 0.0 ? fedFrom : now;
+                meter->pushLevels(-20.0f, -20.0f);
+            }
+        }
+        Meter* meter = nullptr;
+        std::function<void()> leaveHold;
+        std::vector<double> ticks;
+        double fedFrom = 0.0;
+    };
+
+    Meter meter;
+    meter.setBounds(0, 0, 60, 234);
+    meter.setVisible(true);
+    meter.setHoldEnabled(true);
+    Owner owner;
+    owner.meter = &meter;
+    owner.leaveHold = [&meter]
+    {
+        OrlintMeterProbe(meter).heldPeakDb() = -6.0f;
+        meter.mouseDown(meterMouseEvent(
+            meter, {30.0f, 100.0f},
+            juce::ModifierKeys(juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier)));
+    };
+    owner.startTimer(16);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(700);
+    owner.stopTimer();
+    meter.stopTimer();
+
+    ASSERT_GT(owner.fedFrom, 0.0);
+    int fedTicks = 0, apart = 0;
+    for (const double t : meter.ticks)
+    {
+        if (t <= owner.fedFrom)
+            continue;
+        ++fedTicks;
+        double nearest = std::numeric_limits<double>::max();
+        for (const double o : owner.ticks)
+            nearest = std::min(nearest, std::abs(t - o));
+        if (nearest > 5.0)
+            ++apart;
+    }
+    EXPECT_GT(fedTicks, 10);
+    EXPECT_EQ(apart, 0) << "of " << fedTicks << " ticks after the first feed";
 }

@@ -110,7 +110,9 @@ TEST(WindowPlacement, TwoWindowsOpenedInEitherOrderCoverNeitherTheEditorNorEachO
             EXPECT_TRUE(c.area.contains(a)) << where << ": " << a.toString();
             EXPECT_TRUE(c.area.contains(b)) << where << ": " << b.toString();
             if (roomFor(first.width, 426, c.area, {c.editor}))
+            {
                 EXPECT_FALSE(a.intersects(c.editor)) << where << ": " << a.toString();
+            }
             const bool room = roomFor(second.width, 426, c.area, {c.editor, a});
             EXPECT_EQ(room, helpFirst ? c.roomWithHelpFirst : c.roomWithAnalyserFirst) << where;
             if (room)
@@ -126,7 +128,9 @@ TEST(WindowPlacement, TwoWindowsOpenedInEitherOrderCoverNeitherTheEditorNorEachO
                     window.side == Side::left ? c.editor.getX() - window.width - 4 : c.editor.getRight() + 4;
                 const juce::Rectangle<int> own{ownX, r.getY(), window.width, 426};
                 if (c.area.contains(own) && !own.intersects(taken))
+                {
                     EXPECT_EQ(r, own) << where << ": the " << window.name << " window on its own side";
+                }
             }
         }
 }
