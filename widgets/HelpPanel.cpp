@@ -1,6 +1,12 @@
 #include "widgets/HelpPanel.h"
 
 #include "widgets/OrzFonts.h"
+#include "widgets/OrzSig.h"
+
+namespace
+{
+const juce::Colour textColour{0xffdddddd};
+} // namespace
 
 const juce::Colour HelpPanel::background{0xff1a1a1a};
 
@@ -10,14 +16,14 @@ HelpPanel::HelpPanel(juce::String englishText, juce::String spanishText)
     textView.setMultiLine(true, true);
     textView.setReadOnly(true);
     textView.setColour(juce::TextEditor::backgroundColourId, background);
-    textView.setColour(juce::TextEditor::textColourId, juce::Colour(0xffdddddd));
+    textView.setColour(juce::TextEditor::textColourId, textColour);
     textView.setFont(OrzFonts::font(14.0f));
     addAndMakeVisible(textView);
 
     for (auto* toggle : {&tooltipsToggle, &espanolToggle})
     {
-        toggle->setColour(juce::ToggleButton::textColourId, juce::Colour(0xffdddddd));
-        toggle->setColour(juce::ToggleButton::tickColourId, juce::Colour(0xffdaa520));
+        toggle->setColour(juce::ToggleButton::textColourId, textColour);
+        toggle->setColour(juce::ToggleButton::tickColourId, OrzSig::accentHi);
         addAndMakeVisible(*toggle);
     }
 

@@ -6,21 +6,18 @@
 #include <cmath>
 #include <utility>
 
-const juce::Colour OrlintKnob::kColAccent{0xffdaa520};
-const juce::Colour OrlintKnob::kColAccentGlow{0x33daa520};
+const juce::Colour OrlintKnob::kColAccent{OrzSig::accentHi};
+const juce::Colour OrlintKnob::kColAccentGlow{kColAccent.withAlpha((juce::uint8)0x33)};
 const juce::Colour OrlintKnob::kColTrackInactive{0xff4a4a4a};
 const juce::Colour OrlintKnob::kColBodyTop{0xff444444};
 const juce::Colour OrlintKnob::kColBodyBorder{0xff606060};
-const juce::Colour OrlintKnob::kColLinkedTop{0xffb8860b};
+const juce::Colour OrlintKnob::kColLinkedTop{OrzSig::accent};
 const juce::Colour OrlintKnob::kColLinkedAlt{0xff7d3c98};
 const juce::Colour OrlintKnob::kColValueText{0xffeeeeee};
 const juce::Colour OrlintKnob::kColNameText{0xffbbbbbb};
 
 namespace
 {
-const juce::Colour highlightAccent{0xff9b59b6};
-const juce::Colour editorBackground{0xff1a1a1a};
-
 constexpr int timerIntervalMs = 16;
 constexpr int openMs = 200;
 constexpr int closeMs = 180;
@@ -46,7 +43,7 @@ double snapToStep(double v, double step)
 
 void OrlintKnob::RoundedEditorLAF::fillTextEditorBackground(juce::Graphics& g, int width, int height, juce::TextEditor&)
 {
-    g.setColour(editorBackground);
+    g.setColour(OrzSig::field);
     g.fillRoundedRectangle(0.0f, 0.0f, (float)width, (float)height, 3.0f);
 }
 
@@ -339,11 +336,12 @@ void OrlintKnob::rebuildGeometry()
     bodyPath.addEllipse(bodyBounds);
 
     const auto at = [this](float k) { return centre + juce::Point<float>(k, k) * bodyRadius; };
-    shadeGradient =
-        juce::ColourGradient(juce::Colour(0x00000000), at(-0.6f), juce::Colour(0x99000000), at(0.8f), false);
-    shineGradient =
-        juce::ColourGradient(juce::Colour(0x58ffffff), at(-0.6f), juce::Colour(0x00ffffff), at(0.1f), false);
-    vignetteGradient = juce::ColourGradient(juce::Colour(0x00000000), centre, juce::Colour(0x55000000), at(0.7f), true);
+    shadeGradient = juce::ColourGradient(juce::Colours::transparentBlack, at(-0.6f),
+                                         juce::Colours::black.withAlpha((juce::uint8)0x99), at(0.8f), false);
+    shineGradient = juce::ColourGradient(juce::Colours::white.withAlpha((juce::uint8)0x58), at(-0.6f),
+                                         juce::Colours::transparentWhite, at(0.1f), false);
+    vignetteGradient = juce::ColourGradient(juce::Colours::transparentBlack, centre,
+                                            juce::Colours::black.withAlpha((juce::uint8)0x55), at(0.7f), true);
 
     valueFont = OrzFonts::font(juce::jlimit(10.5f, 14.5f, 0.18f * (float)w + 0.5f) * fontScale);
     nameFont = OrzFonts::font(juce::jlimit(9.5f, 12.5f, 0.16f * (float)w + 0.5f) * fontScale);
@@ -378,7 +376,7 @@ void OrlintKnob::paint(juce::Graphics& g)
     const float valueAngle = angleOfValue(v);
     const float defaultAngle = angleOfValue(d);
     const bool offDefault = std::abs(v - d) > defaultTolerance;
-    const auto accent = highlight ? highlightAccent : kColAccent;
+    const auto accent = highlight ? OrzSig::violet : kColAccent;
     const juce::PathStrokeType thin(2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
     g.setColour(kColTrackInactive);
@@ -403,12 +401,12 @@ void OrlintKnob::paint(juce::Graphics& g)
 
     juce::Colour border;
     if (highlight)
-        border = juce::Colour(0xe69b59b6);
+        border = OrzSig::violet.withAlpha((juce::uint8)0xe6);
     else if (!offDefault)
         border = kColBodyBorder;
     else
-        border = (invertLinked ? highlightAccent : kColAccent)
-                     .withAlpha((juce::uint8)(linked || invertLinked ? 0xe6 : 0xb2));
+        border =
+            (invertLinked ? OrzSig::violet : kColAccent).withAlpha((juce::uint8)(linked || invertLinked ? 0xe6 : 0xb2));
     g.setColour(border);
     g.drawEllipse(bodyBounds, 2.5f);
 
@@ -430,7 +428,8 @@ void OrlintKnob::paint(juce::Graphics& g)
     if (resetFlash > 0.0f)
     {
         g.setGradientFill(juce::ColourGradient(juce::Colours::white.withAlpha(OrzSig::alphaOf(0.7f * resetFlash)),
-                                               centre, juce::Colour(0x00ffffff), {centre.x + c, centre.y}, true));
+                                               centre, juce::Colours::transparentWhite, {centre.x + c, centre.y},
+                                               true));
         g.fillEllipse(squareBounds);
     }
 
@@ -438,7 +437,7 @@ void OrlintKnob::paint(juce::Graphics& g)
         if (entry.alpha > 0.0f)
             drawPointer(g, entry.angle, accent.withAlpha(OrzSig::alphaOf(juce::jmin(entry.alpha * 0.15f, 1.0f))));
 
-    drawPointer(g, valueAngle, highlight ? highlightAccent : (offDefault ? kColAccent : kColBodyBorder));
+    drawPointer(g, valueAngle, highlight ? OrzSig::violet : (offDefault ? kColAccent : kColBodyBorder));
 
     const auto width = (float)getWidth();
     if (valueEditor == nullptr)
@@ -535,7 +534,7 @@ void OrlintKnob::openTextEditor()
     valueEditor->selectAll();
     valueEditor->setFont(OrzFonts::font(juce::jlimit(10.0f, 14.0f, 0.18f * (float)w)));
 
-    valueEditor->setColour(juce::TextEditor::backgroundColourId, editorBackground);
+    valueEditor->setColour(juce::TextEditor::backgroundColourId, OrzSig::field);
     valueEditor->setColour(juce::TextEditor::textColourId, kColAccent);
     valueEditor->setColour(juce::TextEditor::outlineColourId, kColAccent.withAlpha((juce::uint8)0xcc));
     valueEditor->setColour(juce::TextEditor::focusedOutlineColourId, kColAccent);

@@ -3,13 +3,14 @@
 #include "widgets/OrlintMeterSettingsOverlay.h"
 #include "widgets/OrlintMeterSettingsPanel.h"
 #include "widgets/OrzFonts.h"
+#include "widgets/OrzSig.h"
 
 #include <cmath>
 
-const juce::Colour OrlintMeter::kColBg{0xff161616};
-const juce::Colour OrlintMeter::kColBorder{0xff3a3a3a};
-const juce::Colour OrlintMeter::kColAccent{0xffdaa520};
-const juce::Colour OrlintMeter::kColTextDim{0xff666666};
+const juce::Colour OrlintMeter::kColBg{OrzSig::display};
+const juce::Colour OrlintMeter::kColBorder{OrzSig::border};
+const juce::Colour OrlintMeter::kColAccent{OrzSig::accentHi};
+const juce::Colour OrlintMeter::kColTextDim{OrzSig::textDim};
 const juce::Colour OrlintMeter::kColGreen{0xff4caf50};
 const juce::Colour OrlintMeter::kColYellow{0xfff9a825};
 const juce::Colour OrlintMeter::kColOrange{0xffef6c00};
@@ -17,6 +18,11 @@ const juce::Colour OrlintMeter::kColRed{0xffe53935};
 
 namespace
 {
+// The rule under the over-range zone, and the readout's outline while it shows no held peak.
+const juce::Colour dimRule{0xff2a2a2a};
+const juce::Colour rmsColumn{0xff454545};
+const juce::Colour scaleTick{0xff555555};
+
 constexpr int kTickMs = 16;
 constexpr float kSilenceDb = -99.0f;
 constexpr double kHoldMs = 3000.0;
@@ -552,7 +558,7 @@ void OrlintMeter::paintBar(juce::Graphics& g)
             g.fillRect(ix, iy, iw, ih);
             g.setColour(kColRed.withAlpha((juce::uint8)0x14));
             g.fillRect(ix, iy, iw, 6);
-            g.setColour(juce::Colour(0xff2a2a2a));
+            g.setColour(dimRule);
             g.fillRect(ix, iy + 6, iw, 1);
 
             forRowsFrom(zeroY,
@@ -566,7 +572,7 @@ void OrlintMeter::paintBar(juce::Graphics& g)
                 g.fillRect(ix, y, iw, 2);
 
             // The RMS value: a grey column across the whole inner width.
-            g.setColour(juce::Colour(0xff454545));
+            g.setColour(rmsColumn);
             forRowsFrom(scaleTop(rmsDb), [&](int y) { g.fillRect(ix, y, iw, 2); });
             forTailRowsFrom(tailTop(rmsDb), [&](int y) { g.fillRect(ix, y, iw, 2); });
             if (rmsDb > 0.0f)
@@ -627,12 +633,12 @@ void OrlintMeter::drawScale(juce::Graphics& g)
         const float y = dbToY((float)mark);
 
         const float tickX = scaleSide == 1 ? barRect.getRight() + 1.0f : scaleRect.getRight() - 3.0f;
-        g.setColour(juce::Colour(0xff555555));
+        g.setColour(scaleTick);
         g.fillRect(juce::Rectangle<float>(tickX, y, 3.0f, 0.8f));
 
         const float textX = scaleSide == 1 ? barRect.getRight() + 4.0f : scaleRect.getX();
         const auto just = scaleSide == 1 ? juce::Justification::centredLeft : juce::Justification::centredRight;
-        g.setColour(juce::Colour(0xffaaaaaa));
+        g.setColour(OrzSig::textMid);
         g.drawText(juce::String(std::abs(mark)),
                    juce::Rectangle<float>(textX, y - 5.0f, scaleRect.getWidth() - 4.0f, 10.0f), just, false);
     }
@@ -654,7 +660,7 @@ void OrlintMeter::drawReadout(juce::Graphics& g)
     if (holdEnabled)
         g.setColour(kColAccent.withAlpha((juce::uint8)0x99));
     else
-        g.setColour(juce::Colour(noHeld || holdAlpha <= 0.0f ? 0xff2a2a2a : 0xff3a3a3a));
+        g.setColour(noHeld || holdAlpha <= 0.0f ? dimRule : kColBorder);
     g.drawRoundedRectangle(readoutRect.getX() + 0.5f, readoutRect.getY() + 0.5f,
                            juce::jmax(readoutRect.getWidth() - 1.0f, 0.0f),
                            juce::jmax(readoutRect.getHeight() - 1.0f, 0.0f), 3.0f, 1.0f);
@@ -664,7 +670,7 @@ void OrlintMeter::drawReadout(juce::Graphics& g)
     else if (holdEnabled)
         g.setColour(kColAccent);
     else
-        g.setColour(juce::Colour(noHeld ? 0xff666666 : 0xffe0e0e0));
+        g.setColour(noHeld ? kColTextDim : OrzSig::textLt);
     g.setFont(juce::FontOptions(9.5f));
     g.drawText(readoutText(heldPeakDb), readoutRect, juce::Justification::centred, false);
 }

@@ -1,5 +1,13 @@
 #include "widgets/OrlintMeterSettingsPanel.h"
 
+#include "widgets/OrzSig.h"
+
+namespace
+{
+// The knobs' captions and the close button's cross.
+const juce::Colour captionText{0xff888888};
+} // namespace
+
 OrlintMeter::SettingsPanel::SettingsPanel(OrlintMeter& owner) : meter(owner)
 {
     setOpaque(false);
@@ -34,9 +42,9 @@ OrlintMeter::SettingsPanel::SettingsPanel(OrlintMeter& owner) : meter(owner)
     };
 
     closeButton.setButtonText("x");
-    closeButton.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff2a2a2a));
-    closeButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff888888));
-    closeButton.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff3a3a3a));
+    closeButton.setColour(juce::TextButton::buttonColourId, OrzSig::btnOff);
+    closeButton.setColour(juce::TextButton::textColourOffId, captionText);
+    closeButton.setColour(juce::ComboBox::outlineColourId, kColBorder);
     // Closing deletes this panel from inside the click; the button touches nothing afterwards.
     closeButton.onClick = [&m = meter] { m.closeSettingsPanel(); };
     addAndMakeVisible(closeButton);
@@ -59,7 +67,7 @@ void OrlintMeter::SettingsPanel::setupKnob(ResetSlider& knob, juce::Label& capti
     knob.setValue(initial, juce::dontSendNotification);
     knob.setTextValueSuffix(suffix);
     knob.setLookAndFeel(&knobLAF);
-    knob.setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffaaaaaa));
+    knob.setColour(juce::Slider::textBoxTextColourId, OrzSig::textMid);
     knob.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     knob.setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     addAndMakeVisible(knob);
@@ -67,7 +75,7 @@ void OrlintMeter::SettingsPanel::setupKnob(ResetSlider& knob, juce::Label& capti
     caption.setText(name, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centred);
     caption.setFont(juce::FontOptions(9.0f));
-    caption.setColour(juce::Label::textColourId, juce::Colour(0xff888888));
+    caption.setColour(juce::Label::textColourId, captionText);
     caption.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     addAndMakeVisible(caption);
 }
@@ -83,12 +91,12 @@ void OrlintMeter::SettingsPanel::paint(juce::Graphics& g)
     const auto w = (float)getWidth();
     const auto h = (float)getHeight();
 
-    g.setColour(juce::Colour(0xf0161616));
+    g.setColour(kColBg.withAlpha((juce::uint8)0xf0));
     g.fillRoundedRectangle(0.0f, 0.0f, w, h, 5.0f);
-    g.setColour(juce::Colour(0x99daa520));
+    g.setColour(kColAccent.withAlpha((juce::uint8)0x99));
     g.drawRoundedRectangle(0.5f, 0.5f, juce::jmax(w - 1.0f, 0.0f), juce::jmax(h - 1.0f, 0.0f), 5.0f, 1.0f);
 
-    g.setColour(juce::Colour(0xffdaa520));
+    g.setColour(kColAccent);
     g.setFont(juce::FontOptions(9.5f, juce::Font::bold));
     g.drawText("Meter Settings", juce::Rectangle<float>(0.0f, 4.0f, w, 14.0f), juce::Justification::centred, true);
 }

@@ -13,12 +13,6 @@ juce::Rectangle<float> grown(juce::Rectangle<float> r, float by)
 
 namespace OrzSig
 {
-const juce::Colour bgTop{0xff2a2a2a};
-const juce::Colour bgBottom{0xff141414};
-const juce::Colour cardTop{stereoCard.topArgb};
-const juce::Colour cardBottom{0xff202020};
-const juce::Colour accentHi{0xffdaa520};
-
 void drawElevatedCard(juce::Graphics& g, juce::Rectangle<float> bounds, float outlineAlpha, float,
                       const CardStyle& style)
 {

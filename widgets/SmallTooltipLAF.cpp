@@ -1,13 +1,20 @@
 #include "widgets/SmallTooltipLAF.h"
 
+namespace
+{
+const juce::Colour tipFill{0xf0222222};
+const juce::Colour tipOutline{0xff555555};
+const juce::Colour tipText{0xffcccccc};
+} // namespace
+
 void SmallTooltipLAF::drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height)
 {
-    g.setColour(juce::Colour(0xf0222222));
+    g.setColour(tipFill);
     g.fillRoundedRectangle(0.0f, 0.0f, (float)width, (float)height, 3.0f);
-    g.setColour(juce::Colour(0xff555555));
+    g.setColour(tipOutline);
     g.drawRoundedRectangle(0.5f, 0.5f, (float)width - 1.0f, (float)height - 1.0f, 3.0f, 0.5f);
 
-    g.setColour(juce::Colour(0xffcccccc));
+    g.setColour(tipText);
     g.setFont(juce::FontOptions(11.0f));
     g.drawFittedText(text, 6, 3, width - 12, height - 6, juce::Justification::centredLeft, 3, 0.0f);
 }
