@@ -1,6 +1,10 @@
 #include "bivarro/editor/AnalyserSettingsPanel.h"
 
+#include "bivarro/editor/OCols.h"
+
 #include <algorithm>
+
+namespace OCols = Bivarro::OCols;
 
 namespace
 {
@@ -21,8 +25,8 @@ AnalyserSettingsPanel::~AnalyserSettingsPanel()
 
 void AnalyserSettingsPanel::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(0xff222222));
-    g.setColour(juce::Colour(0xff3a3a3a));
+    g.fillAll(OCols::settingsPane);
+    g.setColour(OCols::border);
     g.drawLine(0.0f, 0.0f, 0.0f, static_cast<float>(getHeight()), 1.0f);
 }
 
@@ -90,17 +94,17 @@ void AnalyserSettingsPanel::buildConfigPanel(const AnalyserTexts& t)
     {
         const juce::String& text;
         float height;
-        juce::uint32 colour;
+        juce::Colour colour;
         int x, y, w;
-    } captions[] = {{t.heading, 11.0f, 0xffdaa520, 0, 8, 190},
-                    {t.scopeSection, 9.5f, 0xffaaaaaa, 8, 29, 182},
-                    {t.readingsSection, 9.5f, 0xffaaaaaa, 8, 202, 182},
-                    {t.windowSection, 9.5f, 0xffaaaaaa, 8, 363, 182}};
+    } captions[] = {{t.heading, 11.0f, OCols::accentHi, 0, 8, 190},
+                    {t.scopeSection, 9.5f, OCols::textMid, 8, 29, 182},
+                    {t.readingsSection, 9.5f, OCols::textMid, 8, 202, 182},
+                    {t.windowSection, 9.5f, OCols::textMid, 8, 363, 182}};
     for (const auto& c : captions)
     {
         auto* label = labels.add(new juce::Label({}, c.text));
         label->setFont(boldFont(c.height));
-        label->setColour(juce::Label::textColourId, juce::Colour(c.colour));
+        label->setColour(juce::Label::textColourId, c.colour);
         label->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
         label->setBounds(c.x, c.y, c.w, 13);
         addAndMakeVisible(label);
@@ -120,7 +124,7 @@ void AnalyserSettingsPanel::buildConfigPanel(const AnalyserTexts& t)
         b.button.setButtonText(b.text);
         b.button.setClickingTogglesState(false);
         b.button.setWantsKeyboardFocus(false);
-        b.button.setColour(juce::TextButton::buttonOnColourId, juce::Colour(0xffb8860b));
+        b.button.setColour(juce::TextButton::buttonOnColourId, OCols::accent);
         b.button.setColour(juce::TextButton::textColourOnId, juce::Colours::black);
         setButtonLook(b.button, false);
         b.button.setBounds(b.bounds);
@@ -207,8 +211,8 @@ void AnalyserSettingsPanel::buildConfigPanel(const AnalyserTexts& t)
 
 void AnalyserSettingsPanel::setButtonLook(juce::TextButton& b, bool on)
 {
-    b.setColour(juce::TextButton::buttonColourId, on ? juce::Colour(0xffb8860b) : juce::Colour(0xff2a2a2a));
-    b.setColour(juce::TextButton::textColourOffId, on ? juce::Colours::black : juce::Colour(0xffaaaaaa));
+    b.setColour(juce::TextButton::buttonColourId, on ? OCols::accent : OCols::btnOff);
+    b.setColour(juce::TextButton::textColourOffId, on ? juce::Colours::black : OCols::textMid);
 }
 
 void AnalyserSettingsPanel::updateModeBtnState()

@@ -9,9 +9,6 @@ namespace OCols = Bivarro::OCols;
 
 namespace
 {
-const juce::Colour gold{0xffdaa520};
-const juce::Colour paneFill{0xff1a1a1a};
-
 juce::Font boldFont(float height)
 {
     return juce::Font(juce::FontOptions(height, juce::Font::bold));
@@ -37,7 +34,7 @@ class AnalyserWindow::RootComp : public juce::Component
 public:
     explicit RootComp(AnalyserWindow& w) : window(w) {}
 
-    void paint(juce::Graphics& g) override { g.fillAll(paneFill); }
+    void paint(juce::Graphics& g) override { g.fillAll(OCols::pane); }
 
     void resized() override
     {
@@ -120,9 +117,9 @@ void AnalyserWindow::buildContent()
     panel.buildConfigPanel(texts());
 
     gearButton.setButtonText(juce::String::fromUTF8("\xe2\x9a\x99"));
-    gearButton.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff2a2a2a));
-    gearButton.setColour(juce::TextButton::buttonOnColourId, gold);
-    gearButton.setColour(juce::TextButton::textColourOffId, gold);
+    gearButton.setColour(juce::TextButton::buttonColourId, OCols::btnOff);
+    gearButton.setColour(juce::TextButton::buttonOnColourId, OCols::accentHi);
+    gearButton.setColour(juce::TextButton::textColourOffId, OCols::accentHi);
     gearButton.setColour(juce::TextButton::textColourOnId, juce::Colours::black);
     gearButton.onClick = [this] { toggleConfigPanel(); };
 
@@ -199,8 +196,8 @@ void AnalyserWindow::toggleConfigPanel()
         juce::roundToInt(static_cast<float>(minHeight) * static_cast<float>(newW) / static_cast<float>(minW));
     setSize(newW, newH);
 
-    gearButton.setColour(juce::TextButton::buttonColourId, cfgOpen ? gold : juce::Colour(0xff2a2a2a));
-    gearButton.setColour(juce::TextButton::textColourOffId, cfgOpen ? juce::Colours::black : gold);
+    gearButton.setColour(juce::TextButton::buttonColourId, cfgOpen ? OCols::accentHi : OCols::btnOff);
+    gearButton.setColour(juce::TextButton::textColourOffId, cfgOpen ? juce::Colours::black : OCols::accentHi);
     repaint();
 }
 
@@ -283,10 +280,10 @@ void AnalyserWindow::paint(juce::Graphics& g)
 
     const int y0 = (th - 18) / 2;
     const juce::Rectangle<float> badge{8.0f, static_cast<float>(y0), 20.0f, 18.0f};
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xffe2b953), 8.0f, static_cast<float>(y0),
-                                           juce::Colour(0xff9b7516), 28.0f, static_cast<float>(y0 + 18), false));
+    g.setGradientFill(juce::ColourGradient(OCols::badgeTop, 8.0f, static_cast<float>(y0), OCols::badgeBottom, 28.0f,
+                                           static_cast<float>(y0 + 18), false));
     g.fillRoundedRectangle(badge, 3.0f);
-    g.setColour(juce::Colour(0x99000000));
+    g.setColour(juce::Colours::black.withAlpha((juce::uint8)0x99));
     g.setFont(boldFont(8.5f));
     drawText(g, "Orz", badge, juce::Justification::centred);
 

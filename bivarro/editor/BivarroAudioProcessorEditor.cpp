@@ -29,13 +29,13 @@ bool BivarroAudioProcessorEditor::BypassOverlay::hitTest(int, int)
 void BivarroAudioProcessorEditor::BypassOverlay::paint(juce::Graphics& g)
 {
     if (active)
-        g.fillAll(juce::Colour(0x88333333));
+        g.fillAll(OCols::bypassVeil);
 }
 
 BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& p)
     : juce::AudioProcessorEditor(p), audioProcessor(p), orderLButton("1st", OCols::accentHi),
       orderRButton("1st", OCols::accentHi), linkAllButton("Lnk", OCols::accentHi),
-      inverseLinkAllButton("Lnk", juce::Colour(0xff9b59b6)), polarityLButton("Polarity L", OCols::accentHi),
+      inverseLinkAllButton("Lnk", OCols::violet), polarityLButton("Polarity L", OCols::accentHi),
       polarityRButton("Polarity R", OCols::accentHi), muteLButton("Mute L", OCols::colL),
       muteMidButton("Mute M", OCols::accentHi), muteSideButton("Mute S", OCols::accentHi),
       muteRButton("Mute R", OCols::colR), monoButton("Mono", OCols::accentHi), bypassButton("Bypass", OCols::accentHi),
@@ -95,7 +95,7 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
     copyToAButton.setButtonText("Copy A");
     helpButton.setButtonText("?");
     slotAButton.setColour(juce::TextButton::buttonColourId, OCols::accentHi);
-    slotAButton.setColour(juce::TextButton::textColourOffId, juce::Colour(0xff000000));
+    slotAButton.setColour(juce::TextButton::textColourOffId, juce::Colours::black);
     slots.updateSlotButtons();
     slots.connectButtons();
     helpButton.onClick = [this] {
@@ -283,7 +283,7 @@ void BivarroAudioProcessorEditor::setUpHeaderButton(juce::TextButton& button, co
     button.setLookAndFeel(&headerButtonLaf);
     button.setColour(juce::TextButton::buttonColourId, OCols::btnOff);
     button.setColour(juce::TextButton::textColourOffId, OCols::btnOffTxt);
-    button.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff000000));
+    button.setColour(juce::TextButton::textColourOnId, juce::Colours::black);
     button.setColour(juce::TextButton::buttonOnColourId, OCols::accentHi);
     button.setTooltip(tooltip);
 }

@@ -384,7 +384,8 @@ void BivarroEditorLinks::mirrorButtonLooks()
     {
         const auto& buttons = buttonPairs[(size_t)l];
         const int state = linkStates[(size_t)l];
-        const auto colour = state == 0 ? juce::Colour(0x00000000) : (state == -1 ? OCols::violet : OCols::accentHi);
+        const auto colour =
+            state == 0 ? juce::Colours::transparentBlack : (state == -1 ? OCols::violet : OCols::accentHi);
         for (auto* b : {buttons.a, buttons.b})
         {
             if (b->offLabelColour == colour)

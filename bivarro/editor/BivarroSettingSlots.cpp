@@ -27,8 +27,8 @@ void BivarroSettingSlots::updateSlotButtons()
         auto& b = *slotButtons[(size_t)i];
         const bool isActive = i == active;
         b.setColour(juce::TextButton::buttonColourId, isActive ? OCols::accentHi : OCols::btnOff);
-        b.setColour(juce::TextButton::textColourOffId, isActive ? juce::Colour(0xff000000) : OCols::btnOffTxt);
-        b.setColour(juce::TextButton::textColourOnId, juce::Colour(0xff000000));
+        b.setColour(juce::TextButton::textColourOffId, isActive ? juce::Colours::black : OCols::btnOffTxt);
+        b.setColour(juce::TextButton::textColourOnId, juce::Colours::black);
         b.setColour(juce::TextButton::buttonOnColourId, OCols::accentHi);
         b.repaint();
     }

@@ -25,7 +25,7 @@ public:
     std::function<void()> onAltDoubleClick;
     juce::Colour accentColour;
     // Used only when fully opaque; otherwise an off label is drawn dim.
-    juce::Colour offLabelColour{0x00000000};
+    juce::Colour offLabelColour = juce::Colours::transparentBlack;
     juce::String labelText;
     juce::String tooltipText;
     bool isOn = false;

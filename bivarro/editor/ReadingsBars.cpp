@@ -1,14 +1,16 @@
 #include "bivarro/editor/ReadingsBars.h"
 
+#include "bivarro/editor/OCols.h"
+#include "widgets/OrlintMeter.h"
+
 #include <algorithm>
 #include <cmath>
 
+namespace OCols = Bivarro::OCols;
+
 namespace
 {
-const juce::Colour gold{0xffdaa520};
-const juce::Colour paneFill{0xff1a1a1a};
-const juce::Colour boxOutline{0xff2e2e2e};
-const juce::Colour scaleColour{0xa6daa520};
+const juce::Colour scaleColour = OCols::accentHi.withAlpha((juce::uint8)0xa6);
 
 float trunc(float v) noexcept
 {
@@ -95,7 +97,7 @@ void ReadingsBars::paint(juce::Graphics& g, int width, int height, int scopeH, R
 void ReadingsBars::paintDirect(juce::Graphics& g, int width, int height, int scopeH, Readings shown)
 {
     const Geometry geo(width, scopeH);
-    g.setColour(paneFill);
+    g.setColour(OCols::pane);
     g.fillRect(0, scopeH, width, height - scopeH);
     for (const bool correlation : {true, false})
     {
@@ -109,7 +111,7 @@ void ReadingsBars::paintDirect(juce::Graphics& g, int width, int height, int sco
 
 void ReadingsBars::drawBackground(juce::Graphics& g, const Geometry& geo, int height)
 {
-    g.setColour(paneFill);
+    g.setColour(OCols::pane);
     g.fillRect(0.0f, geo.top, geo.W, static_cast<float>(height) - geo.top);
     for (const bool correlation : {true, false})
     {
@@ -122,24 +124,24 @@ void ReadingsBars::drawBackground(juce::Graphics& g, const Geometry& geo, int he
 void ReadingsBars::drawTrack(juce::Graphics& g, const Geometry& geo, bool correlation)
 {
     const float boxY = geo.boxY(correlation);
-    g.setColour(paneFill);
+    g.setColour(OCols::pane);
     g.fillRect(0.0f, boxY, geo.W, 32.0f);
-    g.setColour(boxOutline);
+    g.setColour(OCols::paneOutline);
     g.drawRect(juce::Rectangle<float>(0.0f, boxY, geo.W, 32.0f), 1.0f);
 
     const float y = geo.trackY(correlation);
     if (correlation)
     {
-        juce::ColourGradient track(juce::Colour(0xffe53935), 30.0f, y, juce::Colour(0xff4caf50), geo.W - 30.0f, y,
-                                   false);
-        track.addColour(0.5, juce::Colour(0x99daa520));
+        // From out of phase to in phase, in the level meters' red and green.
+        juce::ColourGradient track(OrlintMeter::kColRed, 30.0f, y, OrlintMeter::kColGreen, geo.W - 30.0f, y, false);
+        track.addColour(0.5, OCols::accentHi.withAlpha((juce::uint8)0x99));
         g.setGradientFill(track);
         g.fillRect(30.0f, y, geo.trackW, 9.6f);
-        g.setColour(juce::Colour(0xaa000000));
+        g.setColour(juce::Colours::black.withAlpha((juce::uint8)0xaa));
     }
     else
     {
-        g.setColour(juce::Colour(0xff505050));
+        g.setColour(OCols::panTrack);
     }
     g.fillRect(30.0f, y, geo.trackW, 9.6f);
 }
@@ -150,13 +152,13 @@ void ReadingsBars::drawValue(juce::Graphics& g, const Geometry& geo, bool correl
     const float y = geo.trackY(correlation);
     const float x = geo.valueX(value);
     if (correlation)
-        g.setColour((value >= 0.0f ? juce::Colour(0xff4caf50).interpolatedWith(gold, 1.0f - value)
-                                   : juce::Colour(0xffe53935).interpolatedWith(gold, 1.0f + value))
+        g.setColour((value >= 0.0f ? OrlintMeter::kColGreen.interpolatedWith(OCols::accentHi, 1.0f - value)
+                                   : OrlintMeter::kColRed.interpolatedWith(OCols::accentHi, 1.0f + value))
                         .withAlpha(static_cast<juce::uint8>(0xcc)));
     else
-        g.setColour(juce::Colour(0xb8daa520));
+        g.setColour(OCols::accentHi.withAlpha((juce::uint8)0xb8));
     g.fillRect(std::min(x, geo.xc), y, std::abs(x - geo.xc), 9.6f);
-    g.setColour(gold);
+    g.setColour(OCols::accentHi);
     g.fillRect(markerBounds(x, y));
 }
 
@@ -179,7 +181,7 @@ void ReadingsBars::drawScale(juce::Graphics& g, const Geometry& geo, bool correl
         drawText(g, "R", {trunc(geo.W - 28.0f), trunc(y), 14.0f, 9.0f}, juce::Justification::centredLeft);
     }
     g.setFont(juce::FontOptions(9.0f));
-    g.setColour(juce::Colour(0x8cdaa520));
+    g.setColour(OCols::accentHi.withAlpha((juce::uint8)0x8c));
     if (correlation)
         drawText(g, "CORR", {3.0f, geo.top + 6.0f, 32.0f, 11.0f}, juce::Justification::centredLeft);
     else
@@ -189,7 +191,7 @@ void ReadingsBars::drawScale(juce::Graphics& g, const Geometry& geo, bool correl
 void ReadingsBars::drawCorrelationText(juce::Graphics& g, const Geometry& geo, float correlation)
 {
     g.setFont(juce::FontOptions(9.0f));
-    g.setColour(gold);
+    g.setColour(OCols::accentHi);
     drawText(g, juce::String(correlation, 2), geo.correlationText(), juce::Justification::centredRight);
 }
 

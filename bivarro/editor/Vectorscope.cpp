@@ -1,5 +1,6 @@
 #include "bivarro/editor/Vectorscope.h"
 
+#include "bivarro/editor/OCols.h"
 #include "bivarro/editor/VectorscopeMapping.h"
 #include "bivarro/processor/BivarroParameters.h"
 
@@ -8,14 +9,10 @@
 #include <cmath>
 
 namespace ID = BivarroParameters::ID;
+namespace OCols = Bivarro::OCols;
 
 namespace
 {
-const juce::Colour gold{0xffdaa520};
-const juce::Colour paneFill{0xff1a1a1a};
-const juce::Colour boxOutline{0xff2e2e2e};
-const juce::Colour gridColour{0xff5e5e5e};
-
 juce::Font boldFont(float height)
 {
     return juce::Font(juce::FontOptions(height, juce::Font::bold));
@@ -39,7 +36,7 @@ Vectorscope::Vectorscope(const AnalyserSettings& s, const juce::AudioProcessorVa
 
 void Vectorscope::drawGrid(juce::Graphics& g, juce::Rectangle<int> area)
 {
-    g.setColour(paneFill);
+    g.setColour(OCols::pane);
     g.fillRect(area);
 
     const auto X = static_cast<float>(area.getX()), Y = static_cast<float>(area.getY());
@@ -47,7 +44,7 @@ void Vectorscope::drawGrid(juce::Graphics& g, juce::Rectangle<int> area)
     const float cx = X + W / 2.0f, R = W / 2.0f - 14.0f, cy = Y + H - 4.0f;
     const auto trunc = [](float v) { return static_cast<float>(static_cast<int>(v)); };
 
-    g.setColour(gridColour);
+    g.setColour(OCols::grid);
     for (const auto& [k, stroke] : {std::pair{0.25f, 0.5f}, {0.5f, 0.5f}, {0.75f, 0.5f}, {1.0f, 1.0f}})
     {
         const float r = k * R;
@@ -62,27 +59,27 @@ void Vectorscope::drawGrid(juce::Graphics& g, juce::Rectangle<int> area)
     }
 
     g.setFont(plainFont(8.5f));
-    g.setColour(juce::Colour(0x73daa520));
+    g.setColour(OCols::accentHi.withAlpha((juce::uint8)0x73));
     for (const auto& [k, text] : {std::pair{0.25f, "-45"}, {0.5f, "-30"}, {0.75f, "-15"}, {1.0f, "0"}})
         drawText(g, text, {trunc(cx + 2.0f), trunc(cy - k * R - 1.0f), 22.0f, 10.0f}, juce::Justification::centredLeft);
 
     constexpr float diagonal = 0.70710677f;
-    g.setColour(gridColour);
+    g.setColour(OCols::grid);
     g.drawLine(cx, cy, cx - R, cy, 0.9f);
     g.drawLine(cx, cy, cx, cy - R, 0.9f);
     g.drawLine(cx, cy, cx + R, cy, 0.9f);
     g.drawLine(cx, cy, cx - diagonal * R, cy - diagonal * R, 0.4f);
     g.drawLine(cx, cy, cx + diagonal * R, cy - diagonal * R, 0.4f);
-    g.setColour(juce::Colour(0xff787878));
+    g.setColour(OCols::gridBase);
     g.drawLine(cx - R, cy, cx + R, cy, 0.9f);
 
     g.setFont(boldFont(11.0f));
-    g.setColour(juce::Colour(0xbfdaa520));
+    g.setColour(OCols::accentHi.withAlpha((juce::uint8)0xbf));
     drawText(g, "L", {trunc(cx - R - 14.0f), trunc(cy - R / 2.0f), 13.0f, 13.0f}, juce::Justification::centredRight);
     drawText(g, "R", {trunc(cx + R + 1.0f), trunc(cy - R / 2.0f), 13.0f, 13.0f}, juce::Justification::centredLeft);
     drawText(g, "C", {trunc(cx - 6.0f), trunc(Y + 1.0f), 13.0f, 13.0f}, juce::Justification::centred);
 
-    g.setColour(boxOutline);
+    g.setColour(OCols::paneOutline);
     g.drawRect(area, 1);
 }
 
@@ -107,15 +104,15 @@ void Vectorscope::drawVectorscope(juce::Graphics& g, juce::Rectangle<int> area, 
     {
         // Dots land in a copy of the grid, which then reaches the pane as one opaque image.
         dotLayer.begin(grid, {X, Y}, scale);
-        drawCloud(g, input, cx, cy, R, juce::Colour(0xffbbbbbb), settings.inputBright);
-        drawCloud(g, output, cx, cy, R, gold, settings.outputBright);
+        drawCloud(g, input, cx, cy, R, OCols::inputCloud, settings.inputBright);
+        drawCloud(g, output, cx, cy, R, OCols::accentHi, settings.outputBright);
         SurfaceCache::drawImage(g, dotLayer.end(), scale, area.getPosition().toFloat());
     }
     else
     {
         SurfaceCache::drawImage(g, grid, scale, area.getPosition().toFloat());
-        drawCloud(g, input, cx, cy, R, juce::Colour(0xffbbbbbb), settings.inputBright);
-        drawCloud(g, output, cx, cy, R, gold, settings.outputBright);
+        drawCloud(g, input, cx, cy, R, OCols::inputCloud, settings.inputBright);
+        drawCloud(g, output, cx, cy, R, OCols::accentHi, settings.outputBright);
     }
     drawWedge(g, cx, cy, R);
 }
@@ -217,13 +214,13 @@ void Vectorscope::drawWedge(juce::Graphics& g, float cx, float cy, float radius)
 
     juce::Path triangle;
     triangle.addTriangle({cx, cy}, edge(wedge.leftAngle, wedge.leftLength), edge(wedge.rightAngle, wedge.rightLength));
-    g.setColour(juce::Colour(0xff7b3dc8).withAlpha(settings.triangleAlpha));
+    g.setColour(OCols::wedge.withAlpha(settings.triangleAlpha));
     g.fillPath(triangle);
 
     const float s = VectorscopeMapping::outlineAlpha(settings.triangleAlpha);
-    g.setColour(gold.withAlpha(s));
+    g.setColour(OCols::accentHi.withAlpha(s));
     g.strokePath(triangle, juce::PathStrokeType(1.3f));
     const auto tip = edge(rotation, 1.0f);
-    g.setColour(juce::Colour(0xff9b59b6).withAlpha(s));
+    g.setColour(OCols::violet.withAlpha(s));
     g.drawLine(cx, cy, tip.x, tip.y, 1.3f);
 }
