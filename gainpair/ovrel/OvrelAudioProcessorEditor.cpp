@@ -3,13 +3,14 @@
 #include "gainpair/ui/GainEditorFrame.h"
 #include "gainpair/ui/GainEditorLayout.h"
 #include "gainpair/ui/GainEditorTexts.h"
+#include "gainpair/ui/OCols.h"
 #include "widgets/OrzFonts.h"
 
 namespace
 {
 namespace Texts = gainpair::GainEditorTexts;
+namespace OCols = gainpair::OCols;
 
-const juce::Colour pulseColour{0xffdaa520};
 const juce::String bypassedText{"Bypassed\nGain + Compensation"};
 
 const Texts::OwnTips ownTips{"Input gain with automatic compensation",
@@ -51,11 +52,11 @@ OvrelAudioProcessorEditor::BadgeColours OvrelAudioProcessorEditor::badgeFor(Link
     switch (role)
     {
     case LinkRole::Master:
-        return {juce::Colour(0xffd4a017), juce::Colour(0xff2a2210), "M"};
+        return {OCols::master, OCols::masterFill, "M"};
     case LinkRole::Slave:
-        return {juce::Colour(0xff4caf50), juce::Colour(0xff1a2a1a), "S"};
+        return {OCols::slave, OCols::slaveFill, "S"};
     case LinkRole::Waiting:
-        return {juce::Colour(0xffcc2222), juce::Colour(0xff2a2020), "S"};
+        return {OCols::waiting, OCols::waitingFill, "S"};
     case LinkRole::Alone:
         break;
     }
@@ -73,7 +74,7 @@ OvrelAudioProcessorEditor::OvrelAudioProcessorEditor(OvrelAudioProcessor& owner,
 
     instanceLetterLabel.setFont(OrzFonts::font(9.0f, true));
     instanceLetterLabel.setJustificationType(juce::Justification::centred);
-    instanceLetterLabel.setColour(juce::Label::textColourId, juce::Colour(0xff808080));
+    instanceLetterLabel.setColour(juce::Label::textColourId, OCols::letter);
     instanceLetterLabel.setInterceptsMouseClicks(false, false);
     addAndMakeVisible(instanceLetterLabel);
 
@@ -99,7 +100,7 @@ LinkRole OvrelAudioProcessorEditor::role() const
 
 juce::Colour OvrelAudioProcessorEditor::lampColour() const
 {
-    return bypassOn() ? juce::Colour(0xffff8800) : juce::Colour(0xff6abf69);
+    return bypassOn() ? OCols::bypassed : OCols::running;
 }
 
 bool OvrelAudioProcessorEditor::pulsesInSight() const
@@ -146,20 +147,20 @@ void OvrelAudioProcessorEditor::updateInstanceLetter(LinkRole current)
         return;
     }
 
-    juce::Colour colour{0xff808080};
+    juce::Colour colour = OCols::letter;
     const char* tip = "";
     switch (current)
     {
     case LinkRole::Waiting:
-        colour = juce::Colour(0xffcc2222);
+        colour = OCols::waiting;
         tip = "Esclavo en espera del Maestro";
         break;
     case LinkRole::Slave:
-        colour = juce::Colour(0xff4caf50);
+        colour = OCols::slave;
         tip = "Este plugin recibe los valores del plugin Maestro";
         break;
     case LinkRole::Master:
-        colour = juce::Colour(0xffd4a017);
+        colour = OCols::master;
         tip = "Este plugin es el Maestro de todos los que tengan el mismo ID";
         break;
     case LinkRole::Alone:
@@ -263,6 +264,6 @@ void OvrelAudioProcessorEditor::paintOverChildren(juce::Graphics& g)
 {
     // Out from the knob's centre to the right edge, and in from the left edge to it.
     const auto target = gainpair::GainEditorFrame::pulseTarget(gainKnob.getBounds());
-    gainpair::GainEditorFrame::paintPulses(g, outPulses, target, {(float)getWidth(), target.y}, pulseColour);
-    gainpair::GainEditorFrame::paintPulses(g, inPulses, {0.0f, target.y}, target, pulseColour);
+    gainpair::GainEditorFrame::paintPulses(g, outPulses, target, {(float)getWidth(), target.y}, OCols::accentHi);
+    gainpair::GainEditorFrame::paintPulses(g, inPulses, {0.0f, target.y}, target, OCols::accentHi);
 }

@@ -16,28 +16,25 @@ namespace
 // How long the pointer rests on a control before its tip shows.
 constexpr int tooltipDelayMs = 1600;
 
-const juce::Colour gainColour{0xffdaa520};
-const juce::Colour compensationColour{0xff9b59b6};
-
 void dressLinkId(juce::Label& label, juce::ComboBox& box)
 {
     label.setText("Link ID", juce::dontSendNotification);
     label.setFont(OrzFonts::font(10.0f, true));
-    label.setColour(juce::Label::textColourId, juce::Colour(0xff909090));
+    label.setColour(juce::Label::textColourId, OCols::linkIdCaption);
 
     for (int id = 1; id <= 50; ++id)
         box.addItem(juce::String(id), id);
     box.setLookAndFeel(&smallComboLAF());
-    box.setColour(juce::ComboBox::backgroundColourId, juce::Colour(0xff1a1a1a));
-    box.setColour(juce::ComboBox::outlineColourId, juce::Colour(0xff3a3a3a));
+    box.setColour(juce::ComboBox::backgroundColourId, OCols::field);
+    box.setColour(juce::ComboBox::outlineColourId, OCols::border);
 }
 
 // The "?" button and the transparent zones over the painted logo and captions.
 void dressHeaderButtons(juce::TextButton& help, std::initializer_list<juce::TextButton*> zones, juce::LookAndFeel& look)
 {
     help.setLookAndFeel(&look);
-    help.setColour(juce::TextButton::buttonColourId, juce::Colour(0xff2a2a2a));
-    help.setColour(juce::TextButton::textColourOffId, juce::Colour(0xffbbbbbb));
+    help.setColour(juce::TextButton::buttonColourId, OCols::btnOff);
+    help.setColour(juce::TextButton::textColourOffId, OCols::btnOffTxt);
     help.setColour(juce::TextButton::textColourOnId, juce::Colours::black);
     help.setColour(juce::TextButton::buttonOnColourId, OCols::accentHi);
     for (auto* zone : zones)
@@ -57,7 +54,7 @@ void dressValueLabels(juce::Label& gainCaption, juce::Label& gainValue, juce::La
     for (auto* caption : {&gainCaption, &compensationCaption})
     {
         caption->setFont(OrzFonts::font(11.0f, true));
-        caption->setColour(juce::Label::textColourId, juce::Colour(0xffcccccc));
+        caption->setColour(juce::Label::textColourId, OCols::valueCaption);
     }
     for (auto* value : {&gainValue, &compensationValue})
     {
@@ -65,8 +62,8 @@ void dressValueLabels(juce::Label& gainCaption, juce::Label& gainValue, juce::La
         value->setFont(OrzFonts::font(16.0f, true));
         value->setJustificationType(juce::Justification::centredRight);
     }
-    gainValue.setColour(juce::Label::textColourId, gainColour);
-    compensationValue.setColour(juce::Label::textColourId, compensationColour);
+    gainValue.setColour(juce::Label::textColourId, OCols::accentHi);
+    compensationValue.setColour(juce::Label::textColourId, OCols::violet);
 }
 
 // The red bypass text near the bottom; clicks pass through it.
@@ -74,7 +71,7 @@ void dressStatusLabel(juce::Label& label)
 {
     label.setFont(OrzFonts::font(11.0f, true));
     label.setJustificationType(juce::Justification::centred);
-    label.setColour(juce::Label::textColourId, juce::Colour(0xffff3333));
+    label.setColour(juce::Label::textColourId, OCols::alert);
     label.setInterceptsMouseClicks(false, false);
 }
 } // namespace

@@ -16,14 +16,13 @@ void paint(juce::Graphics& g, int width, int height, const juce::String& title)
     g.setGradientFill(juce::ColourGradient(OrzSig::bgTop, w / 2.0f, 0.0f, OrzSig::bgBottom, w / 2.0f, h, false));
     g.fillRect(0.0f, 0.0f, w, h);
 
-    juce::ColourGradient vignette(juce::Colours::transparentBlack, w / 2.0f, 0.39f * h, juce::Colour(0x8c000000),
-                                  w / 2.0f, h, true);
+    juce::ColourGradient vignette(juce::Colours::transparentBlack, w / 2.0f, 0.39f * h,
+                                  juce::Colours::black.withAlpha((juce::uint8)0x8c), w / 2.0f, h, true);
     vignette.addColour(0.52, juce::Colours::transparentBlack);
     g.setGradientFill(vignette);
     g.fillRect(0.0f, 0.0f, w, h);
 
-    g.setGradientFill(
-        juce::ColourGradient(juce::Colour(0xff171717), 0.0f, 0.0f, juce::Colour(0xff212121), 0.0f, 30.0f, false));
+    g.setGradientFill(juce::ColourGradient(OCols::headerDark, 0.0f, 0.0f, OCols::bgDarker, 0.0f, 30.0f, false));
     g.fillRect(0.0f, 0.0f, w, (float)headerHeight);
     g.setColour(OCols::accent);
     g.fillRect(0.0f, 28.0f, w, 2.0f);
@@ -32,7 +31,7 @@ void paint(juce::Graphics& g, int width, int height, const juce::String& title)
     g.setGradientFill(juce::ColourGradient(OCols::accentHi.brighter(0.3f), 4.0f, 6.0f, OCols::accent.darker(0.4f),
                                            24.0f, 24.0f, false));
     g.fillRoundedRectangle(plate, 3.0f);
-    g.setColour(juce::Colour(0x99000000));
+    g.setColour(juce::Colours::black.withAlpha((juce::uint8)0x99));
     g.setFont(OrzFonts::font(8.5f, true));
     g.drawText("Orz", plate, juce::Justification::centred, false);
 
@@ -40,7 +39,7 @@ void paint(juce::Graphics& g, int width, int height, const juce::String& title)
     g.setFont(OrzFonts::font(11.5f, true));
     g.drawText(title, juce::Rectangle<float>(28.0f, 0.0f, 140.0f, 30.0f), juce::Justification::centredLeft, false);
 
-    g.setColour(juce::Colour(0xff171717));
+    g.setColour(OCols::headerDark);
     g.fillRect(0.0f, h - footerHeight, w, (float)footerHeight);
     g.setColour(OCols::accent.withAlpha((juce::uint8)0x59));
     g.fillRect(0.0f, h - footerHeight, w, 1.0f);

@@ -1,11 +1,10 @@
 #include "gainpair/ui/SmallComboLAF.h"
 
+#include "gainpair/ui/OCols.h"
 #include "widgets/OrzFonts.h"
 
 namespace gainpair
 {
-const juce::Colour SmallComboLAF::textColour{0xffdaa520};
-
 void SmallComboLAF::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                  juce::ComboBox& box)
 {
@@ -16,7 +15,7 @@ void SmallComboLAF::drawComboBox(juce::Graphics& g, int width, int height, bool,
     g.setColour(box.findColour(juce::ComboBox::outlineColourId));
     g.drawRoundedRectangle(0.5f, 0.5f, w - 1.0f, h - 1.0f, 2.0f, 0.8f);
 
-    g.setColour(textColour);
+    g.setColour(OCols::accentHi);
     g.setFont(getComboBoxFont(box));
     g.drawFittedText(box.getText(), 4, 0, width - 8, height, juce::Justification::centred, 1);
 }

@@ -15,8 +15,6 @@ public:
     juce::Font getComboBoxFont(juce::ComboBox& box) override;
     void positionComboBoxText(juce::ComboBox& box, juce::Label& label) override;
     void drawComboBoxTextWhenNothingSelected(juce::Graphics& g, juce::ComboBox& box, juce::Label& label) override;
-
-    static const juce::Colour textColour;
 };
 
 // The plug-in's one instance, shared by all of its editors; it lives until the code is unloaded, so

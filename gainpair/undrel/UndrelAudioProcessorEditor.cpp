@@ -3,17 +3,14 @@
 #include "gainpair/ui/GainEditorFrame.h"
 #include "gainpair/ui/GainEditorLayout.h"
 #include "gainpair/ui/GainEditorTexts.h"
+#include "gainpair/ui/OCols.h"
 
 #include <cmath>
 
 namespace
 {
 namespace Texts = gainpair::GainEditorTexts;
-
-const juce::Colour pulseColour{0xff9b59b6};
-const juce::Colour red{0xffff3333};
-const juce::Colour orange{0xffff8800};
-const juce::Colour green{0xff6abf69};
+namespace OCols = gainpair::OCols;
 
 const Texts::OwnTips ownTips{"Automatic gain compensation", "Compensacion automatica de ganancia",
                              "Bypasses trim and compensation", "Desactiva trim y compensacion"};
@@ -50,19 +47,19 @@ const juce::String& UndrelAudioProcessorEditor::helpTextSpanish()
 UndrelAudioProcessorEditor::Status UndrelAudioProcessorEditor::statusFor(bool ownBypass, bool receivedBypass)
 {
     if (ownBypass && receivedBypass)
-        return {"Bypassed\nGain + Compensation + Trim", red};
+        return {"Bypassed\nGain + Compensation + Trim", OCols::alert};
     if (ownBypass)
-        return {"Bypassed\nTrim", orange};
+        return {"Bypassed\nTrim", OCols::bypassed};
     if (receivedBypass)
-        return {"Bypassed\nGain + Compensation", red};
+        return {"Bypassed\nGain + Compensation", OCols::alert};
     return {};
 }
 
 juce::Colour UndrelAudioProcessorEditor::lampColourFor(bool ownBypass, bool receivedBypass)
 {
     if (ownBypass && receivedBypass)
-        return red;
-    return ownBypass || receivedBypass ? orange : green;
+        return OCols::alert;
+    return ownBypass || receivedBypass ? OCols::bypassed : OCols::running;
 }
 
 UndrelAudioProcessorEditor::UndrelAudioProcessorEditor(UndrelAudioProcessor& owner,
@@ -153,7 +150,7 @@ void UndrelAudioProcessorEditor::paintOverChildren(juce::Graphics& g)
 {
     // From the left edge to the knob's centre.
     const auto target = gainpair::GainEditorFrame::pulseTarget(compensationKnob.getBounds());
-    gainpair::GainEditorFrame::paintPulses(g, pulses, {0.0f, target.y}, target, pulseColour);
+    gainpair::GainEditorFrame::paintPulses(g, pulses, {0.0f, target.y}, target, OCols::violet);
 }
 
 void UndrelAudioProcessorEditor::setLanguageSpanish(bool isSpanish)
