@@ -39,8 +39,6 @@ public:
     // Zeroes every stage of the current plan whose state is no longer finite; true when one was.
     bool clearNonFinite() noexcept;
 
-    const Plan& currentPlan() const noexcept { return plan; }
-    const Allpass1States& firstOrderStates() const noexcept { return allpass1State; }
     const Allpass2States& secondOrderStates() const noexcept { return allpass2State; }
 
 private:

@@ -30,8 +30,8 @@ juce::NormalisableRange<float> bassMonoFreqRange()
 
 const std::array<Spec, count>& table()
 {
-#define BIVARRO_FLOAT_ROW(id, name, range, def, unit) Spec{#id, name, false, range, def, unit, {}, {}},
-#define BIVARRO_SWITCH_ROW(id, name) Spec{#id, name, true, linear(0.0f, 1.0f, 1.0f), 0.0f, "", {}, {}},
+#define BIVARRO_FLOAT_ROW(id, name, range, def, unit) Spec{#id, name, false, range, def, unit},
+#define BIVARRO_SWITCH_ROW(id, name) Spec{#id, name, true, linear(0.0f, 1.0f, 1.0f), 0.0f, ""},
     static const std::array<Spec, count> rows{BIVARRO_PARAMETERS(BIVARRO_FLOAT_ROW, BIVARRO_SWITCH_ROW)};
 #undef BIVARRO_FLOAT_ROW
 #undef BIVARRO_SWITCH_ROW
@@ -46,26 +46,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
         // Version hint 1: the framework's parameter check refuses 0 in some plug-in formats.
         const juce::ParameterID id{row.id, 1};
         if (row.isSwitch)
-        {
-            auto attributes = juce::AudioParameterBoolAttributes();
-            if (row.valueToText)
-                attributes = attributes.withStringFromValueFunction([f = row.valueToText](bool v, int length)
-                                                                    { return f(v ? 1.0f : 0.0f, length); });
-            if (row.textToValue)
-                attributes = attributes.withValueFromStringFunction([f = row.textToValue](const juce::String& t)
-                                                                    { return f(t) > 0.5f; });
-            layout.add(std::make_unique<juce::AudioParameterBool>(id, row.name, row.defaultValue > 0.5f, attributes));
-        }
+            layout.add(std::make_unique<juce::AudioParameterBool>(id, row.name, row.defaultValue > 0.5f));
         else
-        {
-            auto attributes = juce::AudioParameterFloatAttributes().withLabel(row.unit);
-            if (row.valueToText)
-                attributes = attributes.withStringFromValueFunction(row.valueToText);
-            if (row.textToValue)
-                attributes = attributes.withValueFromStringFunction(row.textToValue);
-            layout.add(
-                std::make_unique<juce::AudioParameterFloat>(id, row.name, row.range, row.defaultValue, attributes));
-        }
+            layout.add(std::make_unique<juce::AudioParameterFloat>(
+                id, row.name, row.range, row.defaultValue, juce::AudioParameterFloatAttributes().withLabel(row.unit)));
     }
     return layout;
 }

@@ -3,7 +3,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
-#include <functional>
 
 // Every host parameter, declared once and in host order: FLOAT(id, name, range, default, unit) or
 // SWITCH(id, name). Hosts that address parameters by index rely on the order, and the IDs are the
@@ -58,8 +57,8 @@ BIVARRO_PARAMETERS(BIVARRO_ID_CONSTANT, BIVARRO_ID_CONSTANT)
 inline constexpr const char* hostOrder[count] = {BIVARRO_PARAMETERS(BIVARRO_ID_STRING, BIVARRO_ID_STRING)};
 #undef BIVARRO_ID_STRING
 
-// One row of the table. A switch has the range 0..1, default off and no unit; text functions left
-// empty give the framework's own texts.
+// One row of the table. A switch has the range 0..1, default off and no unit; every parameter shows
+// the framework's own texts.
 struct Spec
 {
     const char* id;
@@ -68,8 +67,6 @@ struct Spec
     juce::NormalisableRange<float> range;
     float defaultValue;
     const char* unit;
-    std::function<juce::String(float value, int maximumLength)> valueToText;
-    std::function<float(const juce::String& text)> textToValue;
 };
 
 // The rows in host order.

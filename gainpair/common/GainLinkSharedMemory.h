@@ -79,7 +79,6 @@ public:
     int getMappedLinkId() const noexcept { return mappedLinkId; }
     // The last object mapped successfully; kept after closing.
     const std::string& getObjectName() const noexcept { return objectName; }
-    const GainLinkEnvironment& getEnvironment() const noexcept { return env; }
 
     // Unmaps the mappings that close() set aside once no audio block can hold them any more. Runs
     // with every open and close; the processors' timers call it too, so that the last one goes soon.

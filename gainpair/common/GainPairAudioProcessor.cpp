@@ -8,8 +8,7 @@ GainPairAudioProcessor::GainPairAudioProcessor(GainLinkEnvironment environment, 
                             .withInput("Input", juce::AudioChannelSet::stereo(), true)
                             .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       apvts(*this, nullptr, "PARAMETERS", GainPairParameters::createLayout(table)), params(apvts, table),
-      linkIdParam(&params.linkIdRaw), bypassParam(&params.bypassRaw), gainLink(environment, holder),
-      session(environment, owner)
+      bypassParam(&params.bypassRaw), gainLink(environment, holder), session(environment, owner)
 {
 }
 
