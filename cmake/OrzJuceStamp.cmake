@@ -1,12 +1,18 @@
-# The stamp an unpacked JUCE tree carries in .orz-version: the Debian package's version and a hash
-# of our patches. scripts/fetch-juce.sh writes it and configure refuses a tree without the right
-# one, since an unpatched JUCE builds without complaint but, for one, takes the callback lock on the
-# audio thread again. Both sides compute it here.
+# The JUCE we build on, and the stamp an unpacked tree of it carries in .orz-version: the Debian
+# package's version and a hash of our patches. scripts/fetch-juce.sh writes it and configure refuses
+# a tree without the right one, since an unpatched JUCE builds without complaint but, for one, takes
+# the callback lock on the audio thread again. Both sides compute it here.
 #
 # As a script: cmake -DORZ_PATCH_DIR=<dir> -P OrzJuceStamp.cmake prints the stamp;
-# adding -DORZ_JUCE_DIR=<tree> checks that tree instead and fails unless it carries the stamp.
+# adding -DORZ_JUCE_DIR=<tree> checks that tree instead and fails unless it carries the stamp;
+# -DORZ_JUCE_PIN=1 alone prints the package's version, suite and archive checksum.
 
+# The pin, written only here: Debian's source package "juce" of this version, from this suite, whose
+# original archive (juce_<version without the Debian revision>.orig.tar.xz) has this SHA-256. To
+# move to another JUCE, follow "Moving to another JUCE" in scripts/juce-patches/README.md.
 set(ORZ_JUCE_PACKAGE_VERSION "8.0.6+ds-2")
+set(ORZ_JUCE_SUITE "trixie")
+set(ORZ_JUCE_ORIG_SHA256 "4126ec8066866a1ccbc9cdd2beac712fd51e55ac7f24d8fdc45077b187a358ef")
 
 # A hash of each patch's bytes, in name order: file(READ) would drop carriage returns, which some of
 # JUCE's sources, and so our patches to them, contain.
@@ -41,7 +47,10 @@ function(orz_check_juce_tree juce_dir patch_dir)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    if(DEFINED ORZ_JUCE_DIR)
+    if(ORZ_JUCE_PIN)
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E echo
+            "${ORZ_JUCE_PACKAGE_VERSION} ${ORZ_JUCE_SUITE} ${ORZ_JUCE_ORIG_SHA256}")
+    elseif(DEFINED ORZ_JUCE_DIR)
         orz_check_juce_tree("${ORZ_JUCE_DIR}" "${ORZ_PATCH_DIR}")
     else()
         orz_juce_stamp(stamp "${ORZ_PATCH_DIR}")

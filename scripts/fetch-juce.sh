@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Fetches JUCE 8.0.6 from Debian's source package with apt's own client, checks it, unpacks it
-# into third_party/JUCE (ignored by git) and applies our fixes from scripts/juce-patches. Safe to
-# run again: the download is cached outside the work tree, and an unpacked tree is kept while its
-# stamp matches the version and the patch set; any change to either unpacks and patches afresh.
+# Fetches the JUCE pinned in cmake/OrzJuceStamp.cmake from Debian's source package with apt's own
+# client, checks it, unpacks it into third_party/JUCE (ignored by git) and applies our fixes from
+# scripts/juce-patches. Safe to run again: the download is cached outside the work tree, and an
+# unpacked tree is kept while its stamp matches the version and the patch set; any change to either
+# unpacks and patches afresh.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/third_party/JUCE"
 cache="${ORZ_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/orlintz}/juce-src"
-orig="juce_8.0.6+ds.orig.tar.xz"
-orig_sha="4126ec8066866a1ccbc9cdd2beac712fd51e55ac7f24d8fdc45077b187a358ef"
 stamp="$dest/.orz-version"
 patches=("$root"/scripts/juce-patches/*.patch)
 [ -f "${patches[0]}" ] || patches=()
-# The stamp, and the package version it begins with, are defined once, for configure's check too.
+# The pin and the stamp are defined once, for configure's check too.
+read -r version suite orig_sha < <(cmake -DORZ_JUCE_PIN=1 -P "$root/cmake/OrzJuceStamp.cmake")
+if [ -z "${orig_sha:-}" ]; then
+    echo "fetch-juce: no JUCE pin read from cmake/OrzJuceStamp.cmake" >&2
+    exit 1
+fi
 wanted=$(cmake -DORZ_PATCH_DIR="$root/scripts/juce-patches" -P "$root/cmake/OrzJuceStamp.cmake")
-version="${wanted%% *}"
+# Debian names the original archive after the upstream version: the package's without its revision.
+orig="juce_${version%-*}.orig.tar.xz"
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     exit 0
@@ -50,7 +55,7 @@ if ! have_orig; then
     aptdir="$cache/apt"
     mkdir -p "$aptdir/state/lists/partial" "$aptdir/cache/archives/partial"
     list="$aptdir/sources.list"
-    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive trixie main" > "$list"
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $archive $suite main" > "$list"
     opts=(-o "Dir::Etc::SourceList=$list" -o "Dir::Etc::SourceParts=/dev/null"
           -o "Dir::State=$aptdir/state" -o "Dir::Cache=$aptdir/cache"
           -o "Dir::State::status=/var/lib/dpkg/status" -o "APT::Sandbox::User=root")
