@@ -27,7 +27,6 @@ target_compile_definitions(orz_juce_settings INTERFACE
     JUCE_USE_CURL=0
     JUCE_JACK=0
     JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
     # Our processors never take the callback lock or suspend processing, so the wrappers call
     # them without it and the audio thread takes no lock.
     JUCE_PLUGIN_WRAPPERS_TAKE_CALLBACK_LOCK=0)
