@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -121,6 +122,60 @@ TEST_F(BivarroLv2Ports, APortThatIsNotFiniteLeavesItsParameterAlone)
         rig.run(1);
     }
 }
+
+// Hosts show a port marked toggled, and enumeration with its two scale points, as a switch; without
+// the marks they show a slider. The plug-ins' other ports are plain numbers.
+struct PortKinds
+{
+    const char* name;
+    const char* bundle;
+    const char* uri;
+    std::vector<const char*> switches, numbers;
+};
+
+void PrintTo(const PortKinds& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Lv2PortKinds : public ::testing::TestWithParam<PortKinds>
+{
+};
+
+TEST_P(Lv2PortKinds, SwitchesAreMarkedOnTheirPorts)
+{
+    const auto& c = GetParam();
+    PluginHost::useEmptyHome();
+    Lv2Rig rig(c.bundle, c.uri);
+    ASSERT_TRUE(rig.ready());
+    auto* toggled = lilv_new_uri(rig.world, LV2_CORE__toggled);
+    auto* enumeration = lilv_new_uri(rig.world, LV2_CORE__enumeration);
+    const auto marks = [&](const char* symbol)
+    {
+        const auto* port = lilv_plugin_get_port_by_index(rig.plugin, rig.port(symbol));
+        EXPECT_NE(port, nullptr) << symbol;
+        return std::pair{port != nullptr && lilv_port_has_property(rig.plugin, port, toggled),
+                         port != nullptr && lilv_port_has_property(rig.plugin, port, enumeration)};
+    };
+    for (const auto* symbol : c.switches)
+        EXPECT_EQ(marks(symbol), std::pair(true, true)) << symbol;
+    for (const auto* symbol : c.numbers)
+        EXPECT_EQ(marks(symbol), std::pair(false, false)) << symbol;
+    lilv_node_free(enumeration);
+    lilv_node_free(toggled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugins, Lv2PortKinds,
+    ::testing::Values(PortKinds{"Bivarro",
+                                ORZ_BIVARRO_LV2,
+                                kUri,
+                                {"apOrder2L", "polarityL", "apOrder2R", "polarityR", "muteL", "muteR", "muteMid",
+                                 "muteSide", "mono", "bypass"},
+                                {"gainL", "width", "monoMakerInt"}},
+                      PortKinds{"Ovrel", ORZ_OVREL_LV2, "urn:orlintz:ovrel", {"bypass"}, {"gain", "linkID"}},
+                      PortKinds{"Undrel", ORZ_UNDREL_LV2, "urn:orlintz:undrel", {"bypass"}, {"trim", "linkID"}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 unsigned long pixelAt(Display* display, Window window, int x, int y)
 {
@@ -382,6 +437,13 @@ TEST_P(Lv2EditorHostValues, OnlyThePlugInsOwnChangesAreWrittenExactlyAsTheParame
     hostSets(c.knobSymbol, writes[0].value);
     idleFor(std::chrono::milliseconds(150));
     EXPECT_EQ(writes.size(), 1u);
+
+    // The gesture's report done, a later value of the host's for that parameter stays the host's.
+    hostSets(c.knobSymbol, c.hostValues[0].value);
+    idleFor(std::chrono::milliseconds(300));
+    for (size_t i = 1; i < writes.size(); ++i)
+        ADD_FAILURE() << "after the host set " << c.hostValues[0].value << ", port " << writes[i].port
+                      << " written with " << writes[i].value;
 }
 
 // An offline host's effect dialog keeps an instance of its own and runs it only once the effect is
@@ -517,6 +579,23 @@ TEST_F(BivarroLv2EditorPorts, LoadingASettingSlotWritesTheValuesItChanges)
     ASSERT_EQ(gain.size(), 1u);
     EXPECT_EQ(gain[0].value, 0.0f);
     EXPECT_EQ(writes.size(), 1u) << "values the slot shares with the live ones stay untouched";
+}
+
+// The host's own switch moves the bypass parameter inside the plug-in; written back to the bypass
+// port, it would move the host's bypass control by itself.
+TEST_F(BivarroLv2EditorPorts, TheHostsEnabledSwitchIsNotWrittenToTheBypassPort)
+{
+    idleFor(std::chrono::milliseconds(300));
+    hostSets("gainL", kSixDb);
+    for (const float enabled : {0.0f, 1.0f})
+    {
+        rig->control("enabled") = enabled;
+        EXPECT_NEAR(rig->gains(20).first, enabled > 0.5f ? 2.0f : 1.0f, 0.01f) << "enabled " << enabled;
+        idleFor(std::chrono::milliseconds(300));
+    }
+    for (const auto& w : writes)
+        ADD_FAILURE() << "port " << w.port << " written with " << w.value << " (bypass is " << rig->port("bypass")
+                      << ")";
 }
 
 TEST_F(BivarroLv2EditorPorts, EditorsWidthChangedByTheUserIsAnnouncedOnce)
