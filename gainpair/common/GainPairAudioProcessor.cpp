@@ -32,6 +32,7 @@ juce::File GainPairAudioProcessor::getOwnLockFile(int linkId) const
 void GainPairAudioProcessor::prepareToPlay(double sampleRate, int)
 {
     prepareSmoothers(sampleRate);
+    startAtTargets = true;
     audioClock.prepare(sampleRate);
     ownChanges.hostPrepared();
 }
@@ -50,6 +51,8 @@ void GainPairAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce
     const auto values = params.snapshot();
     session.requestLinkId(values.linkId);
     processGain(buffer, numIn, values);
+    if (numSamples > 0)
+        startAtTargets = false;
 }
 
 double GainPairAudioProcessor::getTailLengthSeconds() const
