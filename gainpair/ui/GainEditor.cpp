@@ -210,8 +210,11 @@ void GainEditor::resized()
         return;
 
     const int w = getWidth();
-    if (fullyBuilt)
-        settingsOwner.storeInterfaceSetting(settings.editorWidth, GainEditorLayout::sideFor(w, getHeight()));
+    // A side outside the limits is no size of the user's: a host's socket passes through 1 x 1 while it
+    // embeds the window.
+    const int side = GainEditorLayout::sideFor(w, getHeight());
+    if (fullyBuilt && side >= minSide && side <= maxSide)
+        settingsOwner.storeInterfaceSetting(settings.editorWidth, side);
 
     const GainEditorLayout layout(w, getHeight());
     layout.placeHeader(helpButton, linkIdLabel, linkIdBox, logoButton, titleTipZone, linkTipZone);

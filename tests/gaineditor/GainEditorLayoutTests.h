@@ -202,6 +202,13 @@ TYPED_TEST_P(GainEditorLayoutTest, HostSizeOfAnotherShapeStoresTheSideLaidOut)
     EXPECT_EQ(this->proc->editorSettings.editorWidth.load(), 300);
     e.setSize(360, 520);
     EXPECT_EQ(this->proc->editorSettings.editorWidth.load(), 360);
+    // Sides outside the limits are laid out but kept from the next editor.
+    for (const int side : {1, 299, 701})
+    {
+        e.setSize(side, side);
+        EXPECT_EQ(this->proc->editorSettings.editorWidth.load(), 360) << side;
+    }
+    e.setSize(360, 360);
     auto& next = this->openEditor();
     EXPECT_EQ(next.getWidth(), 360);
     EXPECT_EQ(next.getHeight(), 360);
