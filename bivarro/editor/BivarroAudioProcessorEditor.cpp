@@ -4,6 +4,7 @@
 #include "bivarro/editor/BivarroSwitches.h"
 #include "bivarro/editor/OCols.h"
 #include "bivarro/processor/BivarroParameters.h"
+#include "widgets/EditorOpeningSize.h"
 #include "widgets/GestureTexts.h"
 #include "widgets/WindowPlacement.h"
 
@@ -44,6 +45,8 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
     setResizable(true, true);
     setResizeLimits(minWidth, minHeight, maxWidth, maxHeight);
     getConstrainer()->setFixedAspectRatio(aspectRatio);
+    openingBounds =
+        BivarroEditorFit::openingSize(EditorOpeningSize::likelyWorkArea(), audioProcessor.settings.editorWidth.load());
     sizeFromProcessor();
 
     configureKnobs();
@@ -126,7 +129,7 @@ BivarroAudioProcessorEditor::BivarroAudioProcessorEditor(BivarroAudioProcessor& 
 
     connectLinks();
 
-    fullyBuilt = true;
+    widthKeeper.opened(openingBounds.getWidth());
     sizeFromProcessor();
 
     if (audioProcessor.settings.analyserOpen.load())
@@ -191,16 +194,9 @@ void BivarroAudioProcessorEditor::connectLinks()
 }
 
 //==============================================================================
-juce::Rectangle<int> BivarroAudioProcessorEditor::initialBounds(int storedWidth)
-{
-    const int w = juce::jlimit(minWidth, maxWidth, storedWidth);
-    return {0, 0, w, BivarroEditorFit::heightFor(w)};
-}
-
 void BivarroAudioProcessorEditor::sizeFromProcessor()
 {
-    const auto b = initialBounds(audioProcessor.settings.editorWidth.load());
-    setSize(b.getWidth(), b.getHeight());
+    setSize(openingBounds.getWidth(), openingBounds.getHeight());
 }
 
 void BivarroAudioProcessorEditor::configureKnobs()
@@ -398,16 +394,17 @@ void BivarroAudioProcessorEditor::mirrorSwitches()
 //==============================================================================
 void BivarroAudioProcessorEditor::resized()
 {
-    // A host may give any size; the layout keeps its shape inside it, and the width laid out is the
-    // one the next editor opens with.
+    // A host may give any size; the layout keeps its shape inside it, and a width laid out other than
+    // the opening one is the one the next editor opens with.
     layoutArea = BivarroEditorFit::within(getWidth(), getHeight());
     const int x0 = layoutArea.getX();
     const int y0 = layoutArea.getY();
     const int W = layoutArea.getWidth();
     const int H = layoutArea.getHeight();
 
-    if (fullyBuilt && getWidth() >= minWidth && getWidth() <= maxWidth && getHeight() >= minHeight &&
-        getHeight() <= maxHeight)
+    const bool withinLimits =
+        getWidth() >= minWidth && getWidth() <= maxWidth && getHeight() >= minHeight && getHeight() <= maxHeight;
+    if (widthKeeper.keeps(W, withinLimits))
         audioProcessor.storeInterfaceSetting(audioProcessor.settings.editorWidth, W);
 
     headerHeight = headerPx;

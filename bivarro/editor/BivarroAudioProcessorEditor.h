@@ -8,6 +8,7 @@
 #include "bivarro/editor/BivarroSettingSlots.h"
 #include "bivarro/editor/BivoButton.h"
 #include "bivarro/processor/BivarroAudioProcessor.h"
+#include "widgets/EditorWidthKeeper.h"
 #include "widgets/HeaderBtnLAF.h"
 #include "widgets/HelpPanel.h"
 #include "widgets/HelpWindow.h"
@@ -71,10 +72,6 @@ public:
     void setLanguageSpanish(bool spanish);
     void syncMeterParams(float attackMs, float releaseMs, float rmsWindowMs, float brightness);
 
-    // The size an editor opens at for a stored width: the width within limits, the height from the
-    // aspect ratio within limits.
-    static juce::Rectangle<int> initialBounds(int storedWidth);
-
     // Opens the product page from the logo; tests replace it so that no browser starts.
     std::function<void(const juce::URL&)> openProductPage = [](const juce::URL& url) { url.launchInDefaultBrowser(); };
 
@@ -119,7 +116,9 @@ private:
     int sectionDividerY = 0;
     int headerHeight = 0;
     int footerHeight = 0;
-    bool fullyBuilt = false;
+    // Picked for the display the editor opens on when it is built.
+    juce::Rectangle<int> openingBounds;
+    EditorWidthKeeper widthKeeper;
     juce::Rectangle<int> logoBounds;
     BivarroEditorLinks links{audioProcessor};
     BivarroSettingSlots slots{

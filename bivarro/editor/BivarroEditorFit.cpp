@@ -1,8 +1,17 @@
 #include "bivarro/editor/BivarroEditorFit.h"
 
+#include "widgets/EditorOpeningSize.h"
+
 int BivarroEditorFit::heightFor(int width)
 {
     return juce::jlimit(minHeight, maxHeight, juce::roundToInt((double)width / aspectRatio));
+}
+
+juce::Rectangle<int> BivarroEditorFit::openingSize(juce::Rectangle<int> workArea, int storedWidth)
+{
+    const int w = EditorOpeningSize::width(workArea, storedWidth, minWidth, maxWidth,
+                                           [](int width) { return juce::Point<int>(width, heightFor(width)); });
+    return {0, 0, w, heightFor(w)};
 }
 
 juce::Rectangle<int> BivarroEditorFit::within(int w, int h)

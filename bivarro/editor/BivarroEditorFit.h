@@ -15,6 +15,10 @@ struct BivarroEditorFit
     // The height that goes with a width within the limits.
     static int heightFor(int width);
 
+    // The size an editor opens at for a stored width on a display with this work area: the stored width
+    // within the limits where the editor fits, else the largest that fits, else the minimum.
+    static juce::Rectangle<int> openingSize(juce::Rectangle<int> workArea, int storedWidth);
+
     // The largest layout within the limits and aspect ratio that fits w x h, centred; a space
     // smaller than the minimum gets the minimum layout, kept to the top and left where it is cut off.
     // A size the constrainer could have made is laid out whole.

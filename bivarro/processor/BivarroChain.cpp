@@ -73,6 +73,7 @@ void BivarroChain::prepare(double sampleRate, const Values& v)
     setRampAndSnap(rotationSmoother, sampleRate, 0.02, v.rotation * degreesToRadians);
     planned = false;
     rampsSteady = false;
+    playedSincePrepare = false;
 }
 
 void BivarroChain::setTargets(const Values& v) noexcept
@@ -132,23 +133,32 @@ void BivarroChain::beginBlock(const Values& v) noexcept
     switches.mono = v.mono;
     planned = true;
     rampsSteady = false;
+
+    if (!playedSincePrepare)
+        for (auto* s : smoothers())
+            s->setCurrentAndTargetValue(s->getTargetValue());
+}
+
+std::array<LinearSmoother*, BivarroChain::numRamps> BivarroChain::smoothers() noexcept
+{
+    return {&gainSmootherL,        &gainSmootherR,          &delaySmootherL,   &delaySmootherR,
+            &bassMonoFreqSmoother, &bassMonoAmountSmoother, &widthSmoother,    &midGainSmoother,
+            &sideGainSmoother,     &asymmetrySmoother,      &rotationSmoother, &trimOutSmoother};
 }
 
 void BivarroChain::process(float* left, float* right, int n, LevelReadings::Sums& levels) noexcept
 {
     jassert(n <= maxRun);
 
+    playedSincePrepare = true;
+
     // Per-sample values of the twelve ramps, then the signal through each stage in turn.
     if (!rampsSteady)
     {
-        LinearSmoother* const smoothers[numRamps] = {&gainSmootherL,     &gainSmootherR,        &delaySmootherL,
-                                                     &delaySmootherR,    &bassMonoFreqSmoother, &bassMonoAmountSmoother,
-                                                     &widthSmoother,     &midGainSmoother,      &sideGainSmoother,
-                                                     &asymmetrySmoother, &rotationSmoother,     &trimOutSmoother};
         float* rampOut[numRamps];
         for (int r = 0; r < numRamps; ++r)
             rampOut[r] = ramp[r];
-        LinearSmoother::fillAll(smoothers, rampOut, rampValues, numRamps, n);
+        LinearSmoother::fillAll(smoothers().data(), rampOut, rampValues, numRamps, n);
         rampsSteady =
             std::all_of(std::begin(rampValues), std::end(rampValues), [](RampValues r) { return r.steady(); });
     }

@@ -9,6 +9,7 @@
 #include "bivarro/processor/LinearSmoother.h"
 #include "bivarro/processor/StereoImage.h"
 
+#include <array>
 #include <limits>
 
 // Bivarro's signal chain on a stereo pair: per channel gain with polarity, all-pass stages and
@@ -37,7 +38,8 @@ public:
     void bypass(const Values& values) noexcept;
 
     // The block's pan angles, all-pass plans and delay targets. Once planned, a block whose values
-    // equal the last one's may leave this out as well.
+    // equal the last one's may leave this out as well. Until the chain has played since prepare,
+    // every smoother starts at its target: there is nothing yet to ramp from.
     void beginBlock(const Values& values) noexcept;
     bool isPlanned() const noexcept { return planned; }
 
@@ -68,6 +70,9 @@ private:
     };
 
     float delayInSamples(float ms) const noexcept;
+
+    // The twelve smoothers, in the order of Ramp.
+    std::array<LinearSmoother*, numRamps> smoothers() noexcept;
 
     double currentSampleRate = 44100.0;
     FractionalDelay delayLineL;
@@ -100,6 +105,9 @@ private:
     float lastPanR = std::numeric_limits<float>::quiet_NaN();
     StereoImage::Switches switches;
     bool planned = false;
+    // Set by the first run through the chain after prepare. Offline hosts set the parameters between
+    // prepare and the first block; bypassed blocks do not run the chain.
+    bool playedSincePrepare = false;
 
     // A run's ramps and signal copies. Members rather than locals: they take about 40 KB, too much
     // for the host's audio thread stack. While rampsSteady, every ramp held still through the last

@@ -31,6 +31,7 @@ juce::File GainPairAudioProcessor::getOwnLockFile(int linkId) const
 void GainPairAudioProcessor::prepareToPlay(double sampleRate, int)
 {
     prepareSmoothers(sampleRate);
+    startAtTargets = true;
     audioClock.prepare(sampleRate);
     ownChanges.hostPrepared();
 }
@@ -49,6 +50,8 @@ void GainPairAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce
     const auto values = params.snapshot();
     session.requestLinkId(values.linkId);
     processGain(buffer, numIn, values);
+    if (numSamples > 0)
+        startAtTargets = false;
 }
 
 double GainPairAudioProcessor::getTailLengthSeconds() const

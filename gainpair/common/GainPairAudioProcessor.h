@@ -83,6 +83,17 @@ protected:
     // setStateInformation, after a restore that took: what depends on the restored parameters.
     virtual void stateRestored(const GainPairParameters::Values& restored) = 0;
 
+    // Audio thread: gives a smoother this block's target. The first block after prepareToPlay starts
+    // at it: nothing has been played since, and the host may have set the parameters in between, as
+    // offline renders do. Later blocks ramp to it.
+    void setBlockTarget(Smoother& smoother, float target) noexcept
+    {
+        if (startAtTargets)
+            smoother.setCurrentAndTargetValue(target);
+        else
+            smoother.setTargetValue(target);
+    }
+
     // Audio thread: the block's sums into the meter's readings.
     void publishLevels(const GainPairLevels::BlockSums& sums, int samplesCounted) noexcept
     {
@@ -93,6 +104,9 @@ protected:
     GainPairOwnChanges ownChanges;
 
 private:
+    // Set by prepareToPlay, cleared by the first block with samples. An instance run without being
+    // prepared ramps from the values its construction set.
+    bool startAtTargets = false;
     float rmsSum = 0.0f;
     int rmsCount = 0;
     GainPairState savedState{apvts, editorSettings};

@@ -92,7 +92,7 @@ void OvrelAudioProcessor::processGain(juce::AudioBuffer<float>& buffer, int numC
 
     if (float restored = 0.0f; restoredGainRequest.take(restored))
         gainSmoother.setCurrentAndTargetValue(restored);
-    gainSmoother.setTargetValue(bypass ? 0.0f : gain);
+    setBlockTarget(gainSmoother, bypass ? 0.0f : gain);
     applyGainAndMeasure(buffer, numChannels, buffer.getNumSamples());
 }
 

@@ -5,6 +5,7 @@
 #include "gainpair/ui/GainEditorFrame.h"
 #include "gainpair/ui/OCols.h"
 #include "gainpair/ui/SmallComboLAF.h"
+#include "widgets/EditorOpeningSize.h"
 #include "widgets/OrzFonts.h"
 
 #include <initializer_list>
@@ -169,13 +170,23 @@ void GainEditor::open()
     if (!juce::exactlyEqual(scale, 1.0f))
         scaler.apply(scale);
 
-    fullyBuilt = true;
-
-    const int side = juce::jlimit(minSide, maxSide, settings.editorWidth.load(std::memory_order_acquire));
+    const int side =
+        openingSide(EditorOpeningSize::likelyWorkArea(), settings.editorWidth.load(std::memory_order_acquire), scale);
+    widthKeeper.opened(side);
     setBounds(getX(), getY(), side, side);
 
     painted.lamp = lampColour();
     startTimer(timerIntervalMs);
+}
+
+int GainEditor::openingSide(juce::Rectangle<int> workArea, int storedWidth, float uiScale)
+{
+    return EditorOpeningSize::width(workArea, storedWidth, minSide, maxSide,
+                                    [uiScale](int side)
+                                    {
+                                        const int shown = juce::roundToInt((float)side * uiScale);
+                                        return juce::Point<int>(shown, shown);
+                                    });
 }
 
 bool GainEditor::bypassOn() const
@@ -207,8 +218,11 @@ void GainEditor::resized()
         return;
 
     const int w = getWidth();
-    if (fullyBuilt)
-        settingsOwner.storeInterfaceSetting(settings.editorWidth, GainEditorLayout::sideFor(w, getHeight()));
+    // A side outside the limits is no size of the user's: a host's socket passes through 1 x 1 while it
+    // embeds the window.
+    const int side = GainEditorLayout::sideFor(w, getHeight());
+    if (widthKeeper.keeps(side, side >= minSide && side <= maxSide))
+        settingsOwner.storeInterfaceSetting(settings.editorWidth, side);
 
     const GainEditorLayout layout(w, getHeight());
     layout.placeHeader(helpButton, linkIdLabel, linkIdBox, logoButton, titleTipZone, linkTipZone);

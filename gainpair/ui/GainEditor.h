@@ -7,6 +7,7 @@
 #include "gainpair/ui/GainEditorLayout.h"
 #include "gainpair/ui/GainEditorTexts.h"
 #include "gainpair/ui/ProductLinks.h"
+#include "widgets/EditorWidthKeeper.h"
 #include "widgets/HeaderBtnLAF.h"
 #include "widgets/HelpPanel.h"
 #include "widgets/HelpWindow.h"
@@ -126,6 +127,9 @@ private:
         bool pulsesShown = false;
     };
 
+    // The side an editor opens at for a stored width, drawn at uiScale, on a display with this work
+    // area. At a large uiScale even the smallest side may not fit; it opens at that side then.
+    static int openingSide(juce::Rectangle<int> workArea, int storedWidth, float uiScale);
     float storedScale() const;
     void repaintWhatChanged();
 
@@ -143,7 +147,7 @@ private:
     juce::Rectangle<int> knobBounds;
     // Layout waits for the editor's own parts; the width is stored once construction has finished.
     bool readyToLayOut = false;
-    bool fullyBuilt = false;
+    EditorWidthKeeper widthKeeper;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GainEditor)
 };

@@ -81,8 +81,8 @@ void UndrelAudioProcessor::processGain(juce::AudioBuffer<float>& buffer, int num
 
     const float compensation = compensationTarget();
     const float trim = trimTarget(values);
-    compensationSmoother.setTargetValue(compensation);
-    trimSmoother.setTargetValue(trim);
+    setBlockTarget(compensationSmoother, compensation);
+    setBlockTarget(trimSmoother, trim);
     applyGainAndMeasure(buffer, numChannels, buffer.getNumSamples());
 
     appliedGainDb.store(compensation + trim, std::memory_order_relaxed);

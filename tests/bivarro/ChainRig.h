@@ -4,6 +4,7 @@
 #include "support/BivarroProbe.h"
 #include "support/ParamHelpers.h"
 
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,10 @@ struct ChainRig
         return out;
     }
 
+    // Silence through the chain at the values it was prepared with: until the chain has played,
+    // values set meanwhile take effect without a ramp.
+    void played(int n = 1) { runDc(0.0f, 0.0f, n); }
+
     // A constant pair for n samples.
     std::pair<std::vector<float>, std::vector<float>> runDc(float l, float r, int n)
     {
@@ -55,6 +60,17 @@ struct ChainRig
     {
         std::vector<float> v(static_cast<size_t>(n), 0.0f);
         v[0] = height;
+        return v;
+    }
+
+    // Seeded noise within +-amplitude.
+    static std::vector<float> noise(int n, unsigned seed, float amplitude = 0.5f)
+    {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> d(-amplitude, amplitude);
+        std::vector<float> v(static_cast<size_t>(n));
+        for (auto& x : v)
+            x = d(rng);
         return v;
     }
 

@@ -90,6 +90,8 @@ struct Chain
     float lastFreq = -1, lastRate = -1;
     int counter = 0;
     bool lastBypass = false;
+    // Whether the chain has played since prepare: until it has, every ramp starts at its target.
+    bool played = false;
     float rmsSumL = 0, rmsSumR = 0;
     int rmsCount = 0;
     float peakDbL = -100, peakDbR = -100, rmsDbL = -100, rmsDbR = -100;
@@ -131,6 +133,7 @@ struct Chain
         trim.setup(rate, 0.02, dbToGain(p["trimOut"]));
         asym.setup(rate, 0.02, p["asymmetry"]);
         rot.setup(rate, 0.02, p["rotation"] * 0.017453292f);
+        played = false;
     }
 
     static float firstOrder(std::array<float, 2>& s, float a, float x)
@@ -265,6 +268,11 @@ struct Chain
         const auto apR = plan("apFcR", "apPhaseR", "apQR", "apOrder2R");
         delayL.setTarget(dTargetL);
         delayR.setTarget(dTargetR);
+        if (!played)
+            for (Ramp* s :
+                 {&gainL, &gainR, &delayL, &delayR, &bassFreq, &bassAmount, &width, &mid, &side, &asym, &rot, &trim})
+                s->snap(s->target);
+        played = played || n > 0;
 
         for (int i = 0; i < n; ++i)
         {

@@ -68,7 +68,8 @@ const std::vector<Scenario> scenarios = {
     {"BassMonoSweeping",
      44100,
      {{"monoMakerInt", 60}},
-     {{512, {{"monoMakerFreq", 4000}}},
+     {{64, {}},
+      {512, {{"monoMakerFreq", 4000}}},
       {3000, {{"monoMakerInt", 100}}},
       {100, {{"monoMakerFreq", 10}, {"monoMakerInt", 0}}},
       {9000, {{"monoMakerInt", 25}}}}},
@@ -76,11 +77,19 @@ const std::vector<Scenario> scenarios = {
     {"BypassInTheMiddleOfRamps",
      48000,
      {{"delayL", 20}},
-     {{300, {{"gainL", -12}, {"delayL", 3}, {"rotation", 10}, {"monoMakerInt", 80}}},
+     {{64, {}},
+      {300, {{"gainL", -12}, {"delayL", 3}, {"rotation", 10}, {"monoMakerInt", 80}}},
       {256, {{"bypass", 1}, {"width", 250}, {"delayR", 40}}},
       {256, {{"bypass", 0}}},
       {512, {{"bypass", 0}, {"monoMakerFreq", 1500}}}}},
-    {"HighRateLongBlock", 192000, everythingOn, {{20000, {{"rotation", -45}, {"delayL", 50}}}, {333, {}}}},
+    {"HighRateLongBlock", 192000, everythingOn, {{64, {}}, {20000, {{"rotation", -45}, {"delayL", 50}}}, {333, {}}}},
+    // Set between preparing and the first block, as offline hosts do: no ramps, whether the chain
+    // plays at once or only once a bypass ends.
+    {"SetAfterPreparing", 48000, {}, {{300, everythingOn}, {512, {{"width", 40}, {"delayL", 1}}}}},
+    {"SetWhileBypassedAfterPreparing",
+     48000,
+     {{"bypass", 1}},
+     {{128, {}}, {256, everythingOn}, {512, {{"bypass", 0}}}, {512, {{"monoMakerInt", 30}}}}},
 };
 
 class ReferenceChain : public ::testing::TestWithParam<Scenario>

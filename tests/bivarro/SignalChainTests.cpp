@@ -7,7 +7,6 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
-#include <random>
 
 // Each stage on a simple signal, against values worked out here from the formulas.
 namespace
@@ -21,12 +20,7 @@ double dbGain(double db)
 
 std::vector<float> noise(int n, unsigned seed)
 {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> v(static_cast<size_t>(n));
-    for (auto& x : v)
-        x = d(rng);
-    return v;
+    return ChainRig::noise(n, seed, 1.0f);
 }
 
 void expectAllNear(const std::vector<float>& got, const std::vector<double>& want, double tol)
@@ -131,6 +125,7 @@ TEST(SignalChain, PolarityRampsThroughZeroAndRestartsFromWhereItIs)
 {
     ChainRig rig({{"gainL", -6.0f}});
     const float g = std::pow(10.0f, -6.0f * 0.05f);
+    rig.played();
     rig.set({{"polarityL", 1.0f}});
 
     // 20 ms at 48 kHz: 960 steps from +g to -g, the last one landing on -g.
@@ -234,6 +229,7 @@ TEST(SignalChain, DelayInterpolatesAndPassesTinyDelays)
         // The input rises by 1 per sample, so a delay of d shows as x - d.
         SCOPED_TRACE("ramp down to no delay");
         ChainRig rig({{"delayL", 0.01f}});
+        rig.played();
         rig.set({{"delayL", 0.0f}});
         std::vector<float> ramp(1000);
         for (size_t i = 0; i < ramp.size(); ++i)
@@ -320,6 +316,7 @@ TEST(SignalChain, RotationAndWidthRampSampleBySample)
 {
     // While the angle ramps, each sample is rotated by that sample's angle.
     ChainRig rig;
+    rig.played();
     rig.set({{"rotation", -45.0f}, {"width", 250.0f}});
     const auto [l, r] = rig.runDc(0.8f, 0.2f, 1000);
     float theta = 0.0f, w = 1.0f;
@@ -401,6 +398,7 @@ TEST(SignalChain, CrossoverFollowsItsFrequencyEvery32Samples)
     {
         SCOPED_TRACE(c.what);
         ChainRig rig({{"monoMakerFreq", 100.0f}});
+        rig.played(32);
         rig.set({{"monoMakerFreq", c.to}});
         float last = rig.probe.lastCrossoverFreq();
         int changes = 0;

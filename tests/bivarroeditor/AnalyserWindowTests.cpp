@@ -380,6 +380,31 @@ TEST_F(AnalyserLifetime, HelpAndAnalyserOpenedInEitherOrderKeepClearOfEachOther)
         }
 }
 
+// A help window made to overlap the analyser joins the on-top layer only when the analyser is in it:
+// over an analyser whose "On Top" is off it would cover the host's windows for nothing.
+TEST_F(AnalyserLifetime, HelpOverTheAnalyserStaysOnTopOnlyWhereTheAnalyserDoes)
+{
+    const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    for (const bool analyserOnTop : {true, false})
+    {
+        SCOPED_TRACE(analyserOnTop ? "analyser on top" : "analyser not on top");
+        close();
+        processor.settings.analyserAlwaysOnTop = analyserOnTop;
+        processor.settings.analyserOpen = false;
+        open();
+        // Too narrow a display for both windows beside the editor: the help window overlaps the analyser.
+        OnDesktop shown(*editor, {area.getX(), area.getY() + (area.getHeight() - editor->getHeight()) / 2});
+        click(graphic());
+        probe->header("help").onClick();
+        juce::Component* h = probe->helpWindow();
+        juce::Component* a = probe->analyserWindow();
+        ASSERT_TRUE(h != nullptr && a != nullptr && h->isVisible() && a->isVisible());
+        ASSERT_TRUE(h->getBounds().intersects(a->getBounds())) << h->getBounds().toString();
+        ASSERT_EQ(a->isAlwaysOnTop(), analyserOnTop);
+        EXPECT_EQ(h->isAlwaysOnTop(), analyserOnTop);
+    }
+}
+
 // A window manager drops the state of a window it stops showing; shown again, the window must ask
 // once more to stay on top, or the help window it should cover would lie over it.
 TEST_F(AnalyserLifetime, AsksToStayOnTopEachTimeItIsShown)
@@ -644,6 +669,10 @@ TEST_F(AnalyserWindowFixture, EachChangeTheUserMakesTellsTheHostOnce)
         {"always on top", [](AnalyserWindowFixture& f) { click(f.probe->onTop()); }},
         {"position", [](AnalyserWindowFixture& f)
          { f.window->setTopLeftPosition(f.window->getPosition() + juce::Point<int>(40, 30)); }},
+        {"position across only", [](AnalyserWindowFixture& f)
+         { f.window->setTopLeftPosition(f.window->getPosition() + juce::Point<int>(40, 0)); }},
+        {"position down only", [](AnalyserWindowFixture& f)
+         { f.window->setTopLeftPosition(f.window->getPosition() + juce::Point<int>(0, 30)); }},
         {"size",
          [](AnalyserWindowFixture& f) { f.window->setSize(f.window->getWidth() + 60, f.window->getHeight() + 40); }},
     };

@@ -92,7 +92,7 @@ struct BivarroEditorProbe
     int sectionDividerY() const { return ed.sectionDividerY; }
     int headerHeight() const { return ed.headerHeight; }
     int footerHeight() const { return ed.footerHeight; }
-    bool fullyBuilt() const { return ed.fullyBuilt; }
+    bool fullyBuilt() const { return ed.widthKeeper.hasOpened(); }
     juce::Rectangle<int> logoBounds() const { return ed.logoBounds; }
     std::array<int, BivarroEditorLinks::numLinks>& linkStates() const { return ed.links.linkStates; }
     LinkPair& pair(int index) const { return ed.links.linkPairs[(size_t)index]; }

@@ -2,6 +2,7 @@
 
 #include "bivarro/editor/OCols.h"
 #include "support/HostGivenSizes.h"
+#include "widgets/OrzSig.h"
 
 namespace
 {
@@ -23,6 +24,21 @@ const HostSizeCase hostSizes[] = {
 juce::String nameOf(HostGivenSize size)
 {
     return juce::String(size.w) + "x" + juce::String(size.h);
+}
+
+// The corner the host's user drags to resize, which sits at the window's corner, not the layout's.
+juce::Rectangle<int> resizeCorner(const juce::Component& editor)
+{
+    for (auto* child : editor.getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*>(child) != nullptr)
+            return child->getBounds();
+    return {};
+}
+
+int largestChannelDifference(juce::Colour a, juce::Colour b)
+{
+    return std::max({std::abs(a.getRed() - b.getRed()), std::abs(a.getGreen() - b.getGreen()),
+                     std::abs(a.getBlue() - b.getBlue())});
 }
 } // namespace
 
@@ -61,6 +77,56 @@ TEST_F(EditorFixture, PaintsItsBandsOverTheLayoutOnly)
         EXPECT_NE(image.getPixelAt(x, 918 - 22), juce::Colour(Bivarro::OCols::headerDark)) << x;
     }
     EXPECT_EQ(image.getPixelAt(250, 918 - 22), juce::Colour(Bivarro::OCols::headerDark));
+}
+
+// In a space of another shape the layout is drawn as at its own size, only moved (its cards with
+// it; edges may be smoothed a shade differently), and the space beside, above and below it shows
+// the background's base.
+TEST_F(EditorFixture, DrawsItsLayoutAsAtItsOwnSizeAndTheBackgroundAroundIt)
+{
+    for (const auto& c : hostSizes)
+    {
+        const juce::Rectangle<int> window{c.size.w, c.size.h};
+        if (c.area == window || !window.contains(c.area))
+            continue;
+        SCOPED_TRACE(nameOf(c.size));
+        editor->setSize(c.area.getWidth(), c.area.getHeight());
+        probe->tick();
+        const auto alone = render();
+        const auto aloneCorner = resizeCorner(*editor);
+        editor->setSize(c.size.w, c.size.h);
+        probe->tick();
+        const auto inHost = render();
+        const auto hostCorner = resizeCorner(*editor);
+
+        int differing = 0;
+        for (int y = 0; y < c.area.getHeight(); ++y)
+            for (int x = 0; x < c.area.getWidth(); ++x)
+            {
+                const juce::Point<int> at{x, y};
+                if (aloneCorner.contains(at) || hostCorner.contains(at + c.area.getPosition()))
+                    continue;
+                const auto here = inHost.getPixelAt(c.area.getX() + x, c.area.getY() + y);
+                if (largestChannelDifference(here, alone.getPixelAt(x, y)) > 8 && differing++ == 0)
+                    ADD_FAILURE() << "layout pixel " << at.toString() << ": " << here.toDisplayString(true)
+                                  << ", at its own size " << alone.getPixelAt(x, y).toDisplayString(true);
+            }
+        EXPECT_EQ(differing, 0);
+
+        int notBackground = 0;
+        for (int y = 0; y < c.size.h; ++y)
+            for (int x = 0; x < c.size.w; ++x)
+            {
+                if (c.area.contains(x, y) || hostCorner.contains(x, y))
+                    continue;
+                const auto expected = OrzSig::bgTop.interpolatedWith(OrzSig::bgBottom, (float)y / (float)c.size.h);
+                const auto here = inHost.getPixelAt(x, y);
+                if (largestChannelDifference(here, expected) > 1 && notBackground++ == 0)
+                    ADD_FAILURE() << "at " << x << ", " << y << ": " << here.toDisplayString(true) << " for "
+                                  << expected.toDisplayString(true);
+            }
+        EXPECT_EQ(notBackground, 0);
+    }
 }
 
 // What the user clicks follows the layout: the logo opens the product page where it is painted.

@@ -1,4 +1,5 @@
 #include "bivarroeditor/EditorFixture.h"
+#include "support/ScopedWorkArea.h"
 
 namespace
 {
@@ -65,6 +66,7 @@ struct SizeCase
 
 TEST_F(EditorLayout, OpensAtTheStoredWidthWithinLimits)
 {
+    const ScopedWorkArea room(ScopedWorkArea::roomForEverySize);
     const SizeCase cases[] = {{380, 380, 918}, {300, 300, 725},  {450, 450, 1088}, {540, 540, 1304},
                               {250, 300, 725}, {600, 540, 1304}, {-5, 300, 725}};
     for (const auto& c : cases)
@@ -114,6 +116,7 @@ TEST_F(EditorLayout, SizesThroughTheConstrainerAreLaidOutWhole)
 
 TEST_F(EditorLayout, EveryControlSitsOnTheGridAtTheMinimumDefaultAndMaximumWidths)
 {
+    const ScopedWorkArea room(ScopedWorkArea::roomForEverySize);
     for (const int width : {300, 380, 540})
     {
         close();
@@ -131,6 +134,7 @@ TEST_F(EditorLayout, EveryControlSitsOnTheGridAtTheMinimumDefaultAndMaximumWidth
 
 TEST_F(EditorLayout, KnownRectanglesAtThreeSizes)
 {
+    const ScopedWorkArea room(ScopedWorkArea::roomForEverySize);
     const struct
     {
         int width;
@@ -174,6 +178,7 @@ TEST_F(EditorLayout, TheQKnobsLieAboveThePhaseKnobs)
 
 TEST_F(EditorLayout, StoresItsWidthOnlyAfterConstructionAndWithinLimits)
 {
+    const ScopedWorkArea room(ScopedWorkArea::roomForEverySize);
     editor->setSize(450, 1088);
     EXPECT_EQ(processor.settings.editorWidth.load(), 450);
     close();

@@ -1,5 +1,6 @@
 #include "bivarroeditor/EditorFixture.h"
 #include "support/EditorSnapshots.h"
+#include "support/ScopedWorkArea.h"
 #include "widgets/KnobTestKit.h"
 
 namespace
@@ -214,6 +215,7 @@ TEST_F(EditorPaint, AParticlesStreakTrailsBehindIt)
 
 TEST_F(EditorPaint, SnapshotsAtTheMinimumDefaultAndMaximumWidths)
 {
+    const ScopedWorkArea room(ScopedWorkArea::roomForEverySize);
     for (const int width : {300, 380, 540})
     {
         close();

@@ -5,6 +5,7 @@
 #include "widgets/KnobTestKit.h"
 
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -23,6 +24,21 @@ struct EditorSettingNotices : EditorFixture
     }
 
     void clickGraphic() { click(probe->button("graphic")); }
+
+    // Opens the editor anew on a fresh project and does what the user did first; what the host
+    // hears from then on is counted.
+    std::unique_ptr<HostNotices> freshStartAfter(const std::function<void(EditorSettingNotices&)>& before)
+    {
+        close();
+        BivarroAudioProcessor fresh;
+        juce::MemoryBlock defaults;
+        fresh.getStateInformation(defaults);
+        processor.setStateInformation(defaults.getData(), (int)defaults.getSize());
+        open();
+        before(*this);
+        tick(2);
+        return std::make_unique<HostNotices>(processor);
+    }
 };
 
 struct Case
@@ -109,22 +125,43 @@ TEST_F(EditorSettingNotices, EachChangeFromTheEditorTellsTheHostOnce)
     for (const auto& c : cases())
     {
         SCOPED_TRACE(c.setting);
-        close();
-        BivarroAudioProcessor fresh;
-        juce::MemoryBlock defaults;
-        fresh.getStateInformation(defaults);
-        processor.setStateInformation(defaults.getData(), (int)defaults.getSize());
-        open();
-        c.before(*this);
-        tick(2);
-
-        HostNotices notices(processor);
+        const auto notices = freshStartAfter(c.before);
         c.change(*this);
         tick(3);
         EXPECT_TRUE(c.changed(processor));
-        EXPECT_EQ(notices.stateChanges, 1);
+        EXPECT_EQ(notices->stateChanges, 1);
         close();
-        EXPECT_EQ(notices.stateChanges, 1) << "closing the editor is no change";
+        EXPECT_EQ(notices->stateChanges, 1) << "closing the editor is no change";
+    }
+}
+
+// Clicks that leave every saved setting as it was tell the host nothing, or it would ask to save a
+// project nobody changed.
+TEST_F(EditorSettingNotices, ClicksThatChangeNoSettingTellTheHostNothing)
+{
+    const struct
+    {
+        const char* click;
+        std::function<void(EditorSettingNotices&)> before, change;
+    } cases[] = {
+        {"the lit slot A", nothing, [](EditorSettingNotices& f) { f.probe->header("A").onClick(); }},
+        {"the lit slot B", [](EditorSettingNotices& f) { f.probe->header("B").onClick(); },
+         [](EditorSettingNotices& f) { f.probe->header("B").onClick(); }},
+        {"copy to slot A twice",
+         [](EditorSettingNotices& f)
+         {
+             f.probe->header("B").onClick();
+             f.probe->header("copyA").onClick();
+         },
+         [](EditorSettingNotices& f) { f.probe->header("copyA").onClick(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.click);
+        const auto notices = freshStartAfter(c.before);
+        c.change(*this);
+        tick(3);
+        EXPECT_EQ(notices->stateChanges, 0);
     }
 }
 

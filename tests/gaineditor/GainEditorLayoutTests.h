@@ -2,6 +2,8 @@
 
 #include "gaineditor/GainEditorFaceTest.h"
 #include "support/HostGivenSizes.h"
+#include "support/HostNotices.h"
+#include "support/ScopedWorkArea.h"
 
 #include <limits>
 
@@ -202,13 +204,69 @@ TYPED_TEST_P(GainEditorLayoutTest, HostSizeOfAnotherShapeStoresTheSideLaidOut)
     EXPECT_EQ(this->proc->editorSettings.editorWidth.load(), 300);
     e.setSize(360, 520);
     EXPECT_EQ(this->proc->editorSettings.editorWidth.load(), 360);
+    // Sides outside the limits are laid out but kept from the next editor.
+    for (const int side : {1, 299, 701})
+    {
+        e.setSize(side, side);
+        EXPECT_EQ(this->proc->editorSettings.editorWidth.load(), 360) << side;
+    }
+    e.setSize(360, 360);
     auto& next = this->openEditor();
     EXPECT_EQ(next.getWidth(), 360);
     EXPECT_EQ(next.getHeight(), 360);
+}
+
+// Displays 1080, 900, 768 and 600 px high, with a host's window of up to 64 px around the editor: the
+// stored side where the editor, drawn at its uiScale, fits, else the largest that does, else the
+// smallest. Neither the side picked nor a host widening the window to its toolbar is the user's: the
+// stored width stays and the host hears nothing, until the user resizes.
+TYPED_TEST_P(GainEditorLayoutTest, OpensWithinTheWorkAreaOfItsDisplayAndStoresNothing)
+{
+    const struct
+    {
+        const char* display;
+        juce::Rectangle<int> workArea;
+        int stored;
+        float uiScale;
+        int side;
+    } cases[] = {
+        {"1920x1080", {0, 0, 1920, 1080}, 450, 1.0f, 450}, {"1920x1080", {0, 0, 1920, 1080}, 700, 1.0f, 700},
+        {"1920x1080", {0, 0, 1920, 1080}, 700, 1.5f, 677}, {"1440x900", {0, 0, 1440, 900}, 700, 1.0f, 700},
+        {"1440x900", {0, 0, 1440, 900}, 700, 1.5f, 557},   {"1366x768", {0, 0, 1366, 768}, 700, 1.0f, 700},
+        {"1366x768", {0, 0, 1366, 768}, 450, 1.5f, 450},   {"1366x768", {0, 0, 1366, 768}, 700, 1.5f, 469},
+        {"1024x600", {0, 0, 1024, 600}, 450, 1.0f, 450},   {"1024x600", {0, 0, 1024, 600}, 700, 1.0f, 536},
+        {"1024x600", {0, 0, 1024, 600}, 300, 2.0f, 300},
+    };
+    auto& settings = this->proc->editorSettings;
+    const HostNotices notices(*this->proc);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.display) + " stored " + juce::String(c.stored) + " at " + juce::String(c.uiScale));
+        settings.editorWidth.store(c.stored);
+        settings.uiScale.store(c.uiScale);
+        const ScopedWorkArea display(c.workArea);
+        auto& e = this->openEditor();
+        EXPECT_EQ(e.getWidth(), c.side);
+        EXPECT_EQ(e.getHeight(), c.side);
+        EXPECT_FLOAT_EQ(e.getTransform().mat00, c.uiScale);
+        if (c.side != c.stored)
+            writeSnapshots(e, juce::String(TypeParam::name) + "Editor_opening_" + juce::String(c.side) + "_at_" +
+                                  juce::String(c.uiScale));
+
+        e.setSize(juce::jmax(392, c.side), c.side);
+        this->tickEditor(2);
+        EXPECT_EQ(settings.editorWidth.load(), c.stored);
+    }
+    EXPECT_EQ(notices.stateChanges, 0);
+
+    this->editor->setSize(320, 320);
+    EXPECT_EQ(settings.editorWidth.load(), 320);
+    EXPECT_EQ(notices.stateChanges, 1);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(GainEditorLayoutTest, LayoutAtTheSmallestAndLargestSize,
                             SavedWidthIsClampedTheEditorStaysSquareAndTheLastWidthIsKept,
                             RestoredScaleIsAppliedOnlyWhenUsable, ScaleRestoredWhileOpenIsFollowedOnTheNextTick,
                             HostScaleIsComposedWithTheUiScaleAndNotFought, DrawsWholeInTheSizeAHostGives,
-                            HostSizeOfAnotherShapeStoresTheSideLaidOut);
+                            HostSizeOfAnotherShapeStoresTheSideLaidOut,
+                            OpensWithinTheWorkAreaOfItsDisplayAndStoresNothing);

@@ -89,9 +89,18 @@ protected:
 
     void resizePluginWindow(int percent)
     {
+        const auto window = pluginWindow();
+        ASSERT_NE(window, 0u);
+        const auto size = windowSize(window);
+        resizeWindow(window, size.x * percent / 100, size.y * percent / 100);
+    }
+
+    // The deepest window under the editor's centre is the plug-in's own.
+    Window pluginWindow()
+    {
         auto* display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr);
-        // The deepest window under the editor's centre is the plug-in's own.
+        if (display == nullptr)
+            return 0;
         auto window = (Window)editor->getPeer()->getNativeHandle();
         for (Window child = window; child != 0;)
         {
@@ -101,10 +110,24 @@ protected:
             int x = 0, y = 0;
             XTranslateCoordinates(display, window, window, a.width / 2, a.height / 2, &x, &y, &child);
         }
+        XCloseDisplay(display);
+        return window;
+    }
+
+    static juce::Point<int> windowSize(Window window)
+    {
+        auto* display = XOpenDisplay(nullptr);
         XWindowAttributes attributes{};
         XGetWindowAttributes(display, window, &attributes);
-        XResizeWindow(display, window, (unsigned)(attributes.width * percent / 100),
-                      (unsigned)(attributes.height * percent / 100));
+        XCloseDisplay(display);
+        return {attributes.width, attributes.height};
+    }
+
+    void resizeWindow(Window window, int width, int height)
+    {
+        auto* display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        XResizeWindow(display, window, (unsigned)width, (unsigned)height);
         XSync(display, False);
         XCloseDisplay(display);
         hostRunsFor(400);
@@ -123,6 +146,21 @@ TEST_P(HostSettingNotices, OpeningAndClosingTheEditorTellsTheHostNothing)
         openEditor();
         closeEditor();
     }
+    EXPECT_EQ(notices->stateChanges, 0);
+}
+
+// A host whose socket embeds the editor's window gives it a passing size of 1 x 1 while it does, and
+// one host then widens an editor narrower than its toolbar to 392 px, keeping its height. Neither is
+// the user's resize.
+TEST_P(HostSettingNotices, AHostEmbeddingAndWideningTheEditorIsToldNothing)
+{
+    openEditor();
+    const auto window = pluginWindow();
+    ASSERT_NE(window, 0u);
+    const auto size = windowSize(window);
+    resizeWindow(window, 1, 1);
+    resizeWindow(window, juce::jmax(392, size.x), size.y);
+    closeEditor();
     EXPECT_EQ(notices->stateChanges, 0);
 }
 

@@ -1,8 +1,10 @@
 // Drives the LV2 bundles as an LV2 host does, through the reference loader rather than JUCE's
 // hosting: the parameters are control ports the host writes, and the editor, given access to the
-// instance, writes every change the plug-in made itself back to those ports.
+// instance, writes every change the plug-in made itself back to those ports and hands the instance
+// what the host tells it the ports hold.
 #include "Lv2Rig.h"
 #include "PluginHost.h"
+#include "support/StateHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +17,11 @@
 
 #include <chrono>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -118,6 +122,60 @@ TEST_F(BivarroLv2Ports, APortThatIsNotFiniteLeavesItsParameterAlone)
         rig.run(1);
     }
 }
+
+// Hosts show a port marked toggled, and enumeration with its two scale points, as a switch; without
+// the marks they show a slider. The plug-ins' other ports are plain numbers.
+struct PortKinds
+{
+    const char* name;
+    const char* bundle;
+    const char* uri;
+    std::vector<const char*> switches, numbers;
+};
+
+void PrintTo(const PortKinds& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Lv2PortKinds : public ::testing::TestWithParam<PortKinds>
+{
+};
+
+TEST_P(Lv2PortKinds, SwitchesAreMarkedOnTheirPorts)
+{
+    const auto& c = GetParam();
+    PluginHost::useEmptyHome();
+    Lv2Rig rig(c.bundle, c.uri);
+    ASSERT_TRUE(rig.ready());
+    auto* toggled = lilv_new_uri(rig.world, LV2_CORE__toggled);
+    auto* enumeration = lilv_new_uri(rig.world, LV2_CORE__enumeration);
+    const auto marks = [&](const char* symbol)
+    {
+        const auto* port = lilv_plugin_get_port_by_index(rig.plugin, rig.port(symbol));
+        EXPECT_NE(port, nullptr) << symbol;
+        return std::pair{port != nullptr && lilv_port_has_property(rig.plugin, port, toggled),
+                         port != nullptr && lilv_port_has_property(rig.plugin, port, enumeration)};
+    };
+    for (const auto* symbol : c.switches)
+        EXPECT_EQ(marks(symbol), std::pair(true, true)) << symbol;
+    for (const auto* symbol : c.numbers)
+        EXPECT_EQ(marks(symbol), std::pair(false, false)) << symbol;
+    lilv_node_free(enumeration);
+    lilv_node_free(toggled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plugins, Lv2PortKinds,
+    ::testing::Values(PortKinds{"Bivarro",
+                                ORZ_BIVARRO_LV2,
+                                kUri,
+                                {"apOrder2L", "polarityL", "apOrder2R", "polarityR", "muteL", "muteR", "muteMid",
+                                 "muteSide", "mono", "bypass"},
+                                {"gainL", "width", "monoMakerInt"}},
+                      PortKinds{"Ovrel", ORZ_OVREL_LV2, "urn:orlintz:ovrel", {"bypass"}, {"gain", "linkID"}},
+                      PortKinds{"Undrel", ORZ_UNDREL_LV2, "urn:orlintz:undrel", {"bypass"}, {"trim", "linkID"}}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 unsigned long pixelAt(Display* display, Window window, int x, int y)
 {
@@ -227,6 +285,27 @@ protected:
         descriptor->port_event(handle, rig->port(symbol), sizeof(float), 0, &value);
     }
 
+    // A host that keeps the instance without running it (an offline effect's dialog) sets its port
+    // and tells the editor; only the editor hears of it.
+    void hostHolds(const char* symbol, float value)
+    {
+        rig->control(symbol) = value;
+        descriptor->port_event(handle, rig->port(symbol), sizeof(float), 0, &value);
+    }
+
+    // What the plug-in's parameters hold, which its editor shows: read from the state it saves.
+    std::map<std::string, float> parametersHeld()
+    {
+        juce::MemoryBlock block;
+        block.fromBase64Encoding(rig->savedText(rig->uri + ":StateString"));
+        std::map<std::string, float> values;
+        if (const auto xml = xmlOf(block))
+            for (const auto* param : xml->getChildWithTagNameIterator("PARAM"))
+                values[param->getStringAttribute("id").toStdString()] =
+                    static_cast<float>(param->getDoubleAttribute("value"));
+        return values;
+    }
+
     // A press and release of a mouse button (Button4: one notch of the wheel) over the editor's
     // window, as the window system delivers them.
     void clickAt(int x, int y, unsigned int button)
@@ -293,6 +372,10 @@ struct EditorCase
     // A knob of the editor at its opening size, and the parameter it moves.
     int knobX, knobY;
     const char* knobSymbol;
+    // What a host that does not run the instance holds in its ports, the knob's value among them, and
+    // the knob's value one notch of the wheel up from there.
+    std::vector<HostValue> heldValues;
+    float knobAfterWheel;
 };
 
 void PrintTo(const EditorCase& c, std::ostream* os)
@@ -354,6 +437,56 @@ TEST_P(Lv2EditorHostValues, OnlyThePlugInsOwnChangesAreWrittenExactlyAsTheParame
     hostSets(c.knobSymbol, writes[0].value);
     idleFor(std::chrono::milliseconds(150));
     EXPECT_EQ(writes.size(), 1u);
+
+    // The gesture's report done, a later value of the host's for that parameter stays the host's.
+    hostSets(c.knobSymbol, c.hostValues[0].value);
+    idleFor(std::chrono::milliseconds(300));
+    for (size_t i = 1; i < writes.size(); ++i)
+        ADD_FAILURE() << "after the host set " << c.hostValues[0].value << ", port " << writes[i].port
+                      << " written with " << writes[i].value;
+}
+
+// An offline host's effect dialog keeps an instance of its own and runs it only once the effect is
+// applied: the editor hears the host's ports only through the UI, and must show what they hold or the
+// user sees one setting and gets another. Those values are still the host's, never written back.
+TEST_P(Lv2EditorHostValues, AnInstanceThatDoesNotRunShowsWhatTheHostsPortsHold)
+{
+    const auto& c = GetParam();
+    idleFor(std::chrono::milliseconds(200));
+    for (const auto& v : c.heldValues)
+        hostHolds(v.symbol, v.value);
+    for (const auto& v : c.heldValues)
+        hostHolds(v.symbol, v.value); // hosts tell the same value again
+    idleFor(std::chrono::milliseconds(300));
+    for (const auto& w : writes)
+        ADD_FAILURE() << "port " << w.port << " written with " << w.value;
+
+    const auto held = parametersHeld();
+    for (const auto& v : c.heldValues)
+    {
+        ASSERT_EQ(held.count(v.symbol), 1u) << v.symbol;
+        EXPECT_NEAR(held.at(v.symbol), v.value, 1e-3f) << v.symbol;
+    }
+
+    // The user's gesture starts from the value shown: one write, of the value the parameter holds.
+    ASSERT_TRUE(paintedAt(c.knobX, c.knobY));
+    clickAt(c.knobX, c.knobY, Button4);
+    for (int waited = 0; waited < 5000 && touches.size() < 2; waited += 50)
+        idleFor(std::chrono::milliseconds(50));
+    idleFor(std::chrono::milliseconds(100));
+    ASSERT_EQ(writes.size(), 1u) << "the wheel over " << c.knobSymbol;
+    EXPECT_EQ(writes[0].port, rig->port(c.knobSymbol));
+    EXPECT_NEAR(writes[0].value, c.knobAfterWheel, 1e-4f);
+
+    // The host keeps the write in its port and applies the effect.
+    rig->control(c.knobSymbol) = writes[0].value;
+    rig->forgetAnnouncements();
+    rig->run(1);
+    const auto announced = rig->announced(c.knobSymbol);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(writes[0].value, announced[0]) << "the parameter's own value";
+    idleFor(std::chrono::milliseconds(150));
+    EXPECT_EQ(writes.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -364,10 +497,65 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"gainL", -7.3f}, {"apFcL", 1234.5f}, {"width", 137.3f}, {"apQR", 1.7f}},
                                  54,
                                  96,
-                                 "gainL"},
-                      EditorCase{"Ovrel", ORZ_OVREL_LV2, "urn:orlintz:ovrel", {{"gain", 5.55f}}, 150, 175, "gain"},
-                      EditorCase{"Undrel", ORZ_UNDREL_LV2, "urn:orlintz:undrel", {{"trim", -3.3f}}, 37, 180, "trim"}),
+                                 "gainL",
+                                 {{"gainL", -7.3f}, {"width", 0.0f}, {"polarityR", 1.0f}, {"apFcL", 1234.5f}},
+                                 -7.0f},
+                      EditorCase{"Ovrel",
+                                 ORZ_OVREL_LV2,
+                                 "urn:orlintz:ovrel",
+                                 {{"gain", 5.55f}},
+                                 150,
+                                 175,
+                                 "gain",
+                                 {{"gain", 6.05f}, {"bypass", 1.0f}},
+                                 6.5f},
+                      EditorCase{"Undrel",
+                                 ORZ_UNDREL_LV2,
+                                 "urn:orlintz:undrel",
+                                 {{"trim", -3.3f}},
+                                 37,
+                                 180,
+                                 "trim",
+                                 {{"trim", -3.3f}, {"bypass", 1.0f}},
+                                 -3.0f}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A second Ovrel chooses link ID 2 for itself, while the host's port still holds the default it
+// declares, 1: an editor told what the ports hold leaves the plug-in's own choice, as its run does.
+class OvrelLv2Editor : public Lv2EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        PluginHost::useEmptyHome();
+        first = std::make_unique<Lv2Rig>(ORZ_OVREL_LV2, "urn:orlintz:ovrel");
+        ASSERT_TRUE(first->ready());
+        load(ORZ_OVREL_LV2, "urn:orlintz:ovrel");
+    }
+
+    std::unique_ptr<Lv2Rig> first;
+};
+
+TEST_F(OvrelLv2Editor, APortAtItsDefaultLeavesTheLinkIdThePlugInChose)
+{
+    ASSERT_EQ(rig->control("linkID"), 1.0f);
+    hostHolds("linkID", 1.0f);
+    idleFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(parametersHeld()["linkID"], 2.0f);
+    // The plug-in tells the host its choice through the editor, as any change of its own.
+    for (const auto& w : writes)
+    {
+        EXPECT_EQ(w.port, rig->port("linkID"));
+        EXPECT_EQ(w.value, 2.0f);
+    }
+
+    // A value the host sets is the host's, and stays with it.
+    const auto told = writes.size();
+    hostHolds("linkID", 3.0f);
+    idleFor(std::chrono::milliseconds(300));
+    EXPECT_EQ(parametersHeld()["linkID"], 3.0f);
+    EXPECT_EQ(writes.size(), told);
+}
 
 class BivarroLv2EditorPorts : public Lv2EditorFixture
 {
@@ -391,6 +579,23 @@ TEST_F(BivarroLv2EditorPorts, LoadingASettingSlotWritesTheValuesItChanges)
     ASSERT_EQ(gain.size(), 1u);
     EXPECT_EQ(gain[0].value, 0.0f);
     EXPECT_EQ(writes.size(), 1u) << "values the slot shares with the live ones stay untouched";
+}
+
+// The host's own switch moves the bypass parameter inside the plug-in; written back to the bypass
+// port, it would move the host's bypass control by itself.
+TEST_F(BivarroLv2EditorPorts, TheHostsEnabledSwitchIsNotWrittenToTheBypassPort)
+{
+    idleFor(std::chrono::milliseconds(300));
+    hostSets("gainL", kSixDb);
+    for (const float enabled : {0.0f, 1.0f})
+    {
+        rig->control("enabled") = enabled;
+        EXPECT_NEAR(rig->gains(20).first, enabled > 0.5f ? 2.0f : 1.0f, 0.01f) << "enabled " << enabled;
+        idleFor(std::chrono::milliseconds(300));
+    }
+    for (const auto& w : writes)
+        ADD_FAILURE() << "port " << w.port << " written with " << w.value << " (bypass is " << rig->port("bypass")
+                      << ")";
 }
 
 TEST_F(BivarroLv2EditorPorts, EditorsWidthChangedByTheUserIsAnnouncedOnce)

@@ -12,6 +12,7 @@
 #include <lv2/state/state.h>
 
 #include <algorithm>
+#include <cstring>
 
 LV2_URID Lv2Rig::UridMap::map(const char* uri)
 {
@@ -210,6 +211,28 @@ LilvState* Lv2Rig::saveState()
 {
     return lilv_state_new_from_instance(plugin, instance, &mapFeature, nullptr, nullptr, nullptr, nullptr, nullptr,
                                         nullptr, 0, nullptr);
+}
+
+std::string Lv2Rig::savedText(const std::string& key)
+{
+    const auto* state =
+        static_cast<const LV2_State_Interface*>(lilv_instance_get_extension_data(instance, LV2_STATE__interface));
+    if (state == nullptr || state->save == nullptr)
+        return {};
+    struct Wanted
+    {
+        LV2_URID key;
+        std::string text;
+    } wanted{urids.map(key.c_str()), {}};
+    const auto store = [](LV2_State_Handle handle, uint32_t k, const void* value, size_t size, uint32_t, uint32_t)
+    {
+        auto* w = static_cast<Wanted*>(handle);
+        if (k == w->key)
+            w->text.assign(static_cast<const char*>(value), strnlen(static_cast<const char*>(value), size));
+        return LV2_STATE_SUCCESS;
+    };
+    state->save(lilv_instance_get_handle(instance), store, &wanted, 0, nullptr);
+    return wanted.text;
 }
 
 void Lv2Rig::restore(LilvState* state)

@@ -82,6 +82,9 @@ public:
 
     LilvState* saveState();
 
+    // The value the plug-in saves under a key of its state, as text; empty when it saves none.
+    std::string savedText(const std::string& key);
+
     // Restores the plug-in's own state and leaves the ports as they are, as a host that keeps its
     // port values apart does.
     void restore(LilvState* state);

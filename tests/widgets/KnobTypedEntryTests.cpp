@@ -313,6 +313,38 @@ TEST_F(TypedFixture, ClickingElsewhereAppliesTheTypedValue)
     window.removeFromDesktop();
 }
 
+// Typing the default flashes the knob, whose timer then runs while the field closes: the closing
+// field must leave the focus with the part the user clicked.
+TEST_F(TypedFixture, ClickingElsewhereAfterTypingTheDefaultLeavesItTheFocus)
+{
+    juce::Component window;
+    juce::TextEditor elsewhere;
+    window.setBounds(100, 100, 200, 120);
+    elsewhere.setBounds(100, 0, 100, 30);
+    window.addAndMakeVisible(elsewhere);
+    ASSERT_NO_FATAL_FAILURE(openFocusedInWindow(window, juce::ComponentPeer::windowHasTitleBar));
+    runMessageLoop(250); // the field has grown to its full size
+    probe.editor()->setText("0", false);
+
+    clickThroughDesktop(window, {150.0f, 15.0f});
+    ASSERT_TRUE(elsewhere.hasKeyboardFocus(false));
+    ASSERT_TRUE(probe.closingEditor());
+    bool keptFocus = true;
+    const auto closed = runUntil(
+        [&]
+        {
+            keptFocus = keptFocus && elsewhere.hasKeyboardFocus(false);
+            return probe.editor() == nullptr;
+        });
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(keptFocus);
+    EXPECT_TRUE(elsewhere.hasKeyboardFocus(false));
+    EXPECT_DOUBLE_EQ(knob.getValue(), 0.0);
+
+    window.removeChildComponent(&knob);
+    window.removeFromDesktop();
+}
+
 // A host that embeds the editor may hand its window the keyboard focus only after the field opened;
 // the window then gives it to its first focusable part (here a button), and the field must take it
 // back, or the keys the user types go to that part.
@@ -328,6 +360,9 @@ TEST_F(TypedFixture, TheFieldTakesTheFocusWhenItsWindowGetsItLater)
 
     doubleClick(knob, none);
     ASSERT_NE(probe.editor(), nullptr);
+    // The window shows a while later, when nothing of the opening is left to animate.
+    for (int tick = 0; tick < 200; ++tick)
+        knob.timerCallback();
     window.addToDesktop(0);
     window.setVisible(true);
     window.toFront(true);
@@ -342,7 +377,7 @@ TEST_F(TypedFixture, TheFieldTakesTheFocusWhenItsWindowGetsItLater)
 // A click lands wherever the user clicks, through the window's peer: on parts of an editor that take
 // no keyboard focus (its background, another knob) the framework leaves the focus in the field, so
 // no focus loss closes it (nor in a window embedded in a host, where it may never have had the focus).
-// The click applies the typed value all the same; a click inside the field does not.
+// The click applies the typed value all the same; a click inside the field, or on its own knob, does not.
 struct ClickCase
 {
     const char* name;
@@ -391,5 +426,6 @@ TEST_P(TypedClickFixture, AClickOutsideTheKnobAppliesTheTypedValue)
 INSTANTIATE_TEST_SUITE_P(Clicks, TypedClickFixture,
                          ::testing::Values(ClickCase{"Background", {150.0f, 60.0f}, true},
                                            ClickCase{"AnotherKnob", {230.0f, 30.0f}, true},
-                                           ClickCase{"InsideTheField", {30.0f, 55.0f}, false}),
+                                           ClickCase{"InsideTheField", {30.0f, 55.0f}, false},
+                                           ClickCase{"TheKnobItself", {30.0f, 15.0f}, false}),
                          CaseName{});

@@ -476,6 +476,51 @@ TEST_F(GainLinkSharedMemoryTest, StalePresenceDoesNotKeepTheNameAndACrowdedOneDo
     EXPECT_EQ(taken, 1);
 }
 
+// A mapping counts itself among the live mappings of its own kind whether it holds a slot or found
+// every slot taken: an Ovrel that counted itself as an Undrel would keep a departed Undrel's
+// compensation for ever.
+TEST_F(GainLinkSharedMemoryTest, EveryMappingCountsAmongItsOwnKindWithOrWithoutASlot)
+{
+    using Holder = GainLinkSharedMemory::Holder;
+    const struct
+    {
+        const char* mapping;
+        bool writer;
+        Holder holder;
+    } kinds[] = {{"Ovrel's writer", true, Holder::ovrel},
+                 {"Ovrel's reader", false, Holder::ovrel},
+                 {"Undrel's reader", false, Holder::undrel}};
+    int linkId = 20;
+    for (const auto& k : kinds)
+        for (const bool crowded : {false, true})
+        {
+            SCOPED_TRACE(juce::String(k.mapping) + (crowded ? ", every slot taken" : ""));
+            GainLinkSharedMemory first(env, Holder::ovrel);
+            first.initAsWriter(++linkId, 0.0f, false);
+            ASSERT_NE(first.getBlock(), nullptr);
+            // Mappings of other processes in every other slot: two Ovrels and two Undrels.
+            const auto now = GainLinkBlock::wallClockMs();
+            std::uint32_t other = 0x1230u;
+            for (auto& slot : first.getBlock()->presence)
+                if (crowded && slot.load() == 0)
+                {
+                    ++other;
+                    const auto kind = other % 2 == 0 ? GainLinkBlock::ovrelTagBit : 0u;
+                    slot.store(GainLinkBlock::slotValue(other | kind, now));
+                }
+
+            GainLinkSharedMemory handle(env, k.holder);
+            if (k.writer)
+                handle.initAsWriter(linkId, 0.0f, false);
+            else
+                ASSERT_TRUE(handle.initAsReader(linkId));
+            const bool ovrel = k.holder == Holder::ovrel;
+            const int othersOfEachKind = crowded ? 2 : 0;
+            EXPECT_EQ(handle.countLiveOvrels(), 1 + othersOfEachKind + (ovrel ? 1 : 0));
+            EXPECT_EQ(handle.countLiveUndrels(), othersOfEachKind + (ovrel ? 0 : 1));
+        }
+}
+
 TEST_F(GainLinkSharedMemoryTest, CloseOnAClosedHandleChangesNothing)
 {
     GainLinkSharedMemory link(env);

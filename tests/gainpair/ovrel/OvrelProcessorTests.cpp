@@ -33,6 +33,7 @@ TEST_F(OvrelTest, GainRampIsLinearInDbOverFifteenHundredthsOfASecond)
         auto proc = makeProcessor();
         if (row.rate > 0.0)
             proc->prepareToPlay(row.rate, 512);
+        runBlock(*proc, 1); // once audio has flowed a change ramps
         setParam(proc->apvts, "gain", 6.0f);
 
         std::vector<float> out;

@@ -36,6 +36,7 @@ TEST_F(OvrelTest, RestoredGainIsAppliedByTheNextBlockWithoutRamp)
 
     auto proc = makeProcessor();
     proc->prepareToPlay(48000.0, 64);
+    runBlock(*proc, 1);
     setParam(proc->apvts, "gain", 12.0f);
     runBlock(*proc, 64); // now ramping up from 0 dB
     restoreState(*proc, block);

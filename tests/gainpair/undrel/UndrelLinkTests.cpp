@@ -25,6 +25,7 @@ TEST_F(UndrelTest, CompensatesOvrelsGainAfterTheRampAndReportsItsTarget)
 {
     OvrelStandIn ovrel(scope.env, 1, 0.0f);
     auto proc = prepared(makeProcessor());
+    runBlock(*proc, 1); // once audio has flowed a new gain ramps
 
     ovrel.publish(6.0f);
     const auto out = runBlock(*proc, kRamp);
@@ -168,6 +169,35 @@ TEST_F(UndrelTest, PrepareToPlaySnapsTheCompensationToTheReceivedGain)
     runBlock(*proc, 16);
     proc->prepareToPlay(44100.0, 512);
     EXPECT_NEAR(dbAt(runBlock(*proc, 4), 0), 12.0f, 1e-4f);
+}
+
+// Ovrel publishes what the host set on it once it renders, which in an offline render comes after
+// Undrel was prepared: Undrel's first block already compensates it, with the trim set meanwhile.
+TEST_F(UndrelTest, FirstBlockAfterPreparingStartsAtTheCompensationTheLinkGives)
+{
+    OvrelStandIn ovrel(scope.env, 1, 0.0f);
+    auto proc = prepared(makeProcessor());
+    ovrel.publish(6.0f);
+    setParam(proc->apvts, "trim", 3.0f);
+    auto out = runBlock(*proc, 64);
+    EXPECT_NEAR(dbAt(out, 0), -3.0f, 1e-4f);
+    EXPECT_NEAR(dbAt(out, 63), -3.0f, 1e-4f);
+
+    struct Case
+    {
+        float gainDb;
+        bool bypass;
+        float expectedDb;
+    };
+    for (const auto c : {Case{-12.0f, false, 15.0f}, Case{9.0f, true, 3.0f}})
+    {
+        SCOPED_TRACE(c.gainDb);
+        proc->prepareToPlay(44100.0, 512);
+        ovrel.publish(c.gainDb, c.bypass);
+        out = runBlock(*proc, 64);
+        EXPECT_NEAR(dbAt(out, 0), c.expectedDb, 1e-4f);
+        EXPECT_NEAR(dbAt(out, 63), c.expectedDb, 1e-4f);
+    }
 }
 
 // ---- The 2000 ms timer ----

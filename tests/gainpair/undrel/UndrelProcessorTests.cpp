@@ -24,9 +24,11 @@ bool setLayout(UndrelAudioProcessor& proc, const Set& in, const Set& out)
     return proc.setBusesLayout(layoutOf(in, out));
 }
 
-// Steps a ramp of the processor takes to go from 0 dB to +6 dB of trim, read off the output.
+// Steps a ramp of the processor takes to go from 0 dB to +6 dB of trim, read off the output, once
+// audio has flowed.
 int trimRampSteps(UndrelAudioProcessor& proc)
 {
+    runBlock(proc, 1);
     setParam(proc.apvts, "trim", 6.0f);
     const auto out = runBlock(proc, 20000);
     const float full = UndrelAudioProcessor::linearGain(6.0f);
@@ -56,6 +58,7 @@ TEST_F(UndrelTest, TrimRampsInDbOverTheRampTime)
     // Linear in dB: half way through, half the dB.
     auto proc = makeProcessor();
     proc->prepareToPlay(48000.0, 512);
+    runBlock(*proc, 1);
     setParam(proc->apvts, "trim", 6.0f);
     const auto out = runBlock(*proc, 7200);
     EXPECT_NEAR(dbOf(gainAt(out, 0, 3599)), 3.0f, 1e-3f);
@@ -99,6 +102,7 @@ TEST_F(UndrelTest, BypassRampsTheTrimAwayAndBack)
     auto proc = makeProcessor();
     setParam(proc->apvts, "trim", 3.0f);
     proc->prepareToPlay(48000.0, 512);
+    runBlock(*proc, 1);
 
     setParam(proc->apvts, "bypass", 1.0f);
     auto out = runBlock(*proc, 3600);
@@ -145,6 +149,7 @@ TEST_F(UndrelTest, SmoothersAdvanceEvenWithoutChannels)
     auto proc = makeProcessor();
     ASSERT_TRUE(setLayout(*proc, Set::disabled(), Set::stereo()));
     proc->prepareToPlay(48000.0, 512);
+    runBlock(*proc, 1, 0.0f);
 
     setParam(proc->apvts, "trim", 6.0f);
     runBlock(*proc, 7200, 0.0f);

@@ -22,6 +22,7 @@ TEST_F(UndrelTest, RestoreSetsTheTrimAtOnceAndTakesACurrentBlock)
         SCOPED_TRACE(prepareAfter);
         auto proc = makeProcessor();
         proc->prepareToPlay(48000.0, 512);
+        runBlock(*proc, 1);
         setParam(proc->apvts, "trim", 10.0f);
         runBlock(*proc, 64); // ramping towards +10 dB
         ovrel.publish(8.0f); // not yet taken
