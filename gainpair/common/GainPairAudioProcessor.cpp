@@ -8,7 +8,8 @@ GainPairAudioProcessor::GainPairAudioProcessor(GainLinkEnvironment environment, 
                             .withInput("Input", juce::AudioChannelSet::stereo(), true)
                             .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       apvts(*this, nullptr, "PARAMETERS", GainPairParameters::createLayout(table)), params(apvts, table),
-      bypassParam(&params.bypassRaw), gainLink(environment, holder), session(environment, owner)
+      linkIdParam(&params.linkIdRaw), bypassParam(&params.bypassRaw), gainLink(environment, holder),
+      session(environment, owner)
 {
 }
 

@@ -47,7 +47,8 @@ public:
     juce::AudioProcessorValueTreeState apvts;
     // Typed references to the three parameters, made from the table that made the tree.
     GainPairParameters params;
-    // The tree's raw value of "bypass".
+    // The tree's raw values of "linkID" and "bypass".
+    std::atomic<float>* const linkIdParam;
     std::atomic<float>* const bypassParam;
     // Ovrel's handle may write; Undrel's is opened only as reader and never creates, sizes or removes a
     // link object.

@@ -23,6 +23,9 @@ public:
 
     void timerCallback() override;
 
+    // The tree's raw value of "trim".
+    std::atomic<float>* const trimParam = &params.decibelsRaw;
+
     // Ovrel's gain and bypass as last taken from a current block.
     std::atomic<float> receivedGainDb{0.0f};
     // Compensation target plus trim target of the last audio block.

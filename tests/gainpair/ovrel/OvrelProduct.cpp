@@ -15,6 +15,7 @@ const GainPairProduct& GainPairProduct::underTest()
         { return std::make_unique<OvrelAudioProcessor>(env); },
         [](const GainPairAudioProcessor& p) { return static_cast<const OvrelAudioProcessor&>(p).shownGain.load(); },
         true,
+        [](const GainPairAudioProcessor& p) { return static_cast<const OvrelAudioProcessor&>(p).gainParam; },
     };
     return ovrel;
 }

@@ -48,6 +48,26 @@ TEST_P(GainPairProcessorTest, ParametersInHostOrder)
     EXPECT_EQ(proc->apvts.state.getType().toString(), "PARAMETERS");
 }
 
+// Each pointer is the tree's raw value of its parameter, so a reader without a lock sees what the host set.
+TEST_P(GainPairProcessorTest, RawValuePointersAreTheTreesOwnAndFollowTheHost)
+{
+    auto proc = makeProcessor();
+    const struct
+    {
+        const char* id;
+        std::atomic<float>* pointer;
+        float value;
+    } rows[] = {{product().dbId, product().dbParam(*proc), -7.5f},
+                {"linkID", proc->linkIdParam, 23.0f},
+                {"bypass", proc->bypassParam, 1.0f}};
+    for (const auto& r : rows)
+    {
+        ASSERT_EQ(r.pointer, proc->apvts.getRawParameterValue(r.id)) << r.id;
+        setParam(proc->apvts, r.id, r.value);
+        EXPECT_EQ(r.pointer->load(), r.value) << r.id;
+    }
+}
+
 TEST_P(GainPairProcessorTest, DbTextHasOneDecimalWhateverTheLength)
 {
     auto proc = makeProcessor();

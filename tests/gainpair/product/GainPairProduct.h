@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -28,6 +29,8 @@ struct GainPairProduct
     float (*shownGainDb)(const GainPairAudioProcessor& processor);
     // Ovrel shows a restored gain at once; Undrel shows what its next block applies.
     bool showsRestoredGain;
+    // Ovrel's gainParam, Undrel's trimParam.
+    std::atomic<float>* (*dbParam)(const GainPairAudioProcessor& processor);
 
     bool is(const char* productName) const { return std::strcmp(name, productName) == 0; }
 

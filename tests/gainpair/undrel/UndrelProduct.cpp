@@ -16,6 +16,7 @@ const GainPairProduct& GainPairProduct::underTest()
         [](const GainPairAudioProcessor& p)
         { return static_cast<const UndrelAudioProcessor&>(p).appliedGainDb.load(); },
         false,
+        [](const GainPairAudioProcessor& p) { return static_cast<const UndrelAudioProcessor&>(p).trimParam; },
     };
     return undrel;
 }
