@@ -1,7 +1,6 @@
 #include "bivarro/editor/ReadingsBars.h"
 
 #include "bivarro/editor/OCols.h"
-#include "widgets/OrlintMeter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,8 +131,7 @@ void ReadingsBars::drawTrack(juce::Graphics& g, const Geometry& geo, bool correl
     const float y = geo.trackY(correlation);
     if (correlation)
     {
-        // From out of phase to in phase, in the level meters' red and green.
-        juce::ColourGradient track(OrlintMeter::kColRed, 30.0f, y, OrlintMeter::kColGreen, geo.W - 30.0f, y, false);
+        juce::ColourGradient track(OCols::outOfPhase, 30.0f, y, OCols::inPhase, geo.W - 30.0f, y, false);
         track.addColour(0.5, OCols::accentHi.withAlpha((juce::uint8)0x99));
         g.setGradientFill(track);
         g.fillRect(30.0f, y, geo.trackW, 9.6f);
@@ -152,8 +150,8 @@ void ReadingsBars::drawValue(juce::Graphics& g, const Geometry& geo, bool correl
     const float y = geo.trackY(correlation);
     const float x = geo.valueX(value);
     if (correlation)
-        g.setColour((value >= 0.0f ? OrlintMeter::kColGreen.interpolatedWith(OCols::accentHi, 1.0f - value)
-                                   : OrlintMeter::kColRed.interpolatedWith(OCols::accentHi, 1.0f + value))
+        g.setColour((value >= 0.0f ? OCols::inPhase.interpolatedWith(OCols::accentHi, 1.0f - value)
+                                   : OCols::outOfPhase.interpolatedWith(OCols::accentHi, 1.0f + value))
                         .withAlpha(static_cast<juce::uint8>(0xcc)));
     else
         g.setColour(OCols::accentHi.withAlpha((juce::uint8)0xb8));
