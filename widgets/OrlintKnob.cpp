@@ -6,18 +6,12 @@
 #include <cmath>
 #include <utility>
 
-const juce::Colour OrlintKnob::kColAccent{OrzSig::accentHi};
-const juce::Colour OrlintKnob::kColAccentGlow{kColAccent.withAlpha((juce::uint8)0x33)};
-const juce::Colour OrlintKnob::kColTrackInactive{0xff4a4a4a};
-const juce::Colour OrlintKnob::kColBodyTop{0xff444444};
-const juce::Colour OrlintKnob::kColBodyBorder{0xff606060};
-const juce::Colour OrlintKnob::kColLinkedTop{OrzSig::accent};
-const juce::Colour OrlintKnob::kColLinkedAlt{0xff7d3c98};
-const juce::Colour OrlintKnob::kColValueText{0xffeeeeee};
-const juce::Colour OrlintKnob::kColNameText{0xffbbbbbb};
-
 namespace
 {
+// Accents of a highlighted knob and an inversely linked one, and the typed-value field.
+const juce::Colour highlightAccent{0xff9b59b6};
+const juce::Colour editorBackground{0xff1a1a1a};
+
 constexpr int timerIntervalMs = 16;
 constexpr int openMs = 200;
 constexpr int closeMs = 180;
@@ -43,7 +37,7 @@ double snapToStep(double v, double step)
 
 void OrlintKnob::RoundedEditorLAF::fillTextEditorBackground(juce::Graphics& g, int width, int height, juce::TextEditor&)
 {
-    g.setColour(OrzSig::field);
+    g.setColour(editorBackground);
     g.fillRoundedRectangle(0.0f, 0.0f, (float)width, (float)height, 3.0f);
 }
 
@@ -376,7 +370,7 @@ void OrlintKnob::paint(juce::Graphics& g)
     const float valueAngle = angleOfValue(v);
     const float defaultAngle = angleOfValue(d);
     const bool offDefault = std::abs(v - d) > defaultTolerance;
-    const auto accent = highlight ? OrzSig::violet : kColAccent;
+    const auto accent = highlight ? highlightAccent : kColAccent;
     const juce::PathStrokeType thin(2.2f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
 
     g.setColour(kColTrackInactive);
@@ -401,12 +395,12 @@ void OrlintKnob::paint(juce::Graphics& g)
 
     juce::Colour border;
     if (highlight)
-        border = OrzSig::violet.withAlpha((juce::uint8)0xe6);
+        border = highlightAccent.withAlpha((juce::uint8)0xe6);
     else if (!offDefault)
         border = kColBodyBorder;
     else
-        border =
-            (invertLinked ? OrzSig::violet : kColAccent).withAlpha((juce::uint8)(linked || invertLinked ? 0xe6 : 0xb2));
+        border = (invertLinked ? highlightAccent : kColAccent)
+                     .withAlpha((juce::uint8)(linked || invertLinked ? 0xe6 : 0xb2));
     g.setColour(border);
     g.drawEllipse(bodyBounds, 2.5f);
 
@@ -437,7 +431,7 @@ void OrlintKnob::paint(juce::Graphics& g)
         if (entry.alpha > 0.0f)
             drawPointer(g, entry.angle, accent.withAlpha(OrzSig::alphaOf(juce::jmin(entry.alpha * 0.15f, 1.0f))));
 
-    drawPointer(g, valueAngle, highlight ? OrzSig::violet : (offDefault ? kColAccent : kColBodyBorder));
+    drawPointer(g, valueAngle, highlight ? highlightAccent : (offDefault ? kColAccent : kColBodyBorder));
 
     const auto width = (float)getWidth();
     if (valueEditor == nullptr)
@@ -534,7 +528,7 @@ void OrlintKnob::openTextEditor()
     valueEditor->selectAll();
     valueEditor->setFont(OrzFonts::font(juce::jlimit(10.0f, 14.0f, 0.18f * (float)w)));
 
-    valueEditor->setColour(juce::TextEditor::backgroundColourId, OrzSig::field);
+    valueEditor->setColour(juce::TextEditor::backgroundColourId, editorBackground);
     valueEditor->setColour(juce::TextEditor::textColourId, kColAccent);
     valueEditor->setColour(juce::TextEditor::outlineColourId, kColAccent.withAlpha((juce::uint8)0xcc));
     valueEditor->setColour(juce::TextEditor::focusedOutlineColourId, kColAccent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/OrzSig.h"
 #include "widgets/OutsideClickWatch.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -67,15 +68,16 @@ public:
     // The typed-value editor shows and reads bare numbers, ignoring the slider's text functions.
     bool plainTypedEntry = false;
 
-    static const juce::Colour kColAccent;
-    static const juce::Colour kColAccentGlow;
-    static const juce::Colour kColTrackInactive;
-    static const juce::Colour kColBodyTop;
-    static const juce::Colour kColBodyBorder;
-    static const juce::Colour kColLinkedTop;
-    static const juce::Colour kColLinkedAlt;
-    static const juce::Colour kColValueText;
-    static const juce::Colour kColNameText;
+    // Defined here, so that they are set before any knob in any source file is constructed.
+    static inline const juce::Colour kColAccent{OrzSig::accentHi};
+    static inline const juce::Colour kColAccentGlow{kColAccent.withAlpha((juce::uint8)0x33)};
+    static inline const juce::Colour kColTrackInactive{0xff4a4a4a};
+    static inline const juce::Colour kColBodyTop{0xff444444};
+    static inline const juce::Colour kColBodyBorder{0xff606060};
+    static inline const juce::Colour kColLinkedTop{0xffb8860b};
+    static inline const juce::Colour kColLinkedAlt{0xff7d3c98};
+    static inline const juce::Colour kColValueText{0xffeeeeee};
+    static inline const juce::Colour kColNameText{0xffbbbbbb};
 
     // The scale runs clockwise from 225 degrees over 270 degrees, open at the bottom.
     static constexpr float kStartAngle = 3.926991f;

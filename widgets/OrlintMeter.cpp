@@ -7,21 +7,14 @@
 
 #include <cmath>
 
-const juce::Colour OrlintMeter::kColBg{OrzSig::display};
-const juce::Colour OrlintMeter::kColBorder{OrzSig::border};
-const juce::Colour OrlintMeter::kColAccent{OrzSig::accentHi};
-const juce::Colour OrlintMeter::kColTextDim{OrzSig::textDim};
-const juce::Colour OrlintMeter::kColGreen{0xff4caf50};
-const juce::Colour OrlintMeter::kColYellow{0xfff9a825};
-const juce::Colour OrlintMeter::kColOrange{0xffef6c00};
-const juce::Colour OrlintMeter::kColRed{0xffe53935};
-
 namespace
 {
 // The rule under the over-range zone, and the readout's outline while it shows no held peak.
 const juce::Colour dimRule{0xff2a2a2a};
 const juce::Colour rmsColumn{0xff454545};
 const juce::Colour scaleTick{0xff555555};
+// The readout's held peak outside hold mode.
+const juce::Colour heldText{0xffe0e0e0};
 
 constexpr int kTickMs = 16;
 constexpr float kSilenceDb = -99.0f;
@@ -638,7 +631,7 @@ void OrlintMeter::drawScale(juce::Graphics& g)
 
         const float textX = scaleSide == 1 ? barRect.getRight() + 4.0f : scaleRect.getX();
         const auto just = scaleSide == 1 ? juce::Justification::centredLeft : juce::Justification::centredRight;
-        g.setColour(OrzSig::textMid);
+        g.setColour(kColTextMid);
         g.drawText(juce::String(std::abs(mark)),
                    juce::Rectangle<float>(textX, y - 5.0f, scaleRect.getWidth() - 4.0f, 10.0f), just, false);
     }
@@ -670,7 +663,7 @@ void OrlintMeter::drawReadout(juce::Graphics& g)
     else if (holdEnabled)
         g.setColour(kColAccent);
     else
-        g.setColour(noHeld ? kColTextDim : OrzSig::textLt);
+        g.setColour(noHeld ? kColTextDim : heldText);
     g.setFont(juce::FontOptions(9.5f));
     g.drawText(readoutText(heldPeakDb), readoutRect, juce::Justification::centred, false);
 }

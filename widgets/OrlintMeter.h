@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/OrzSig.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -14,14 +16,15 @@
 class OrlintMeter : public juce::Component, public juce::Timer, public juce::TooltipClient
 {
 public:
-    static const juce::Colour kColBg;
-    static const juce::Colour kColBorder;
-    static const juce::Colour kColAccent;
-    static const juce::Colour kColTextDim;
-    static const juce::Colour kColGreen;
-    static const juce::Colour kColYellow;
-    static const juce::Colour kColOrange;
-    static const juce::Colour kColRed;
+    // Defined here, so that they are set before any meter in any source file is constructed.
+    static inline const juce::Colour kColBg{0xff161616};
+    static inline const juce::Colour kColBorder{0xff3a3a3a};
+    static inline const juce::Colour kColAccent{OrzSig::accentHi};
+    static inline const juce::Colour kColTextDim{0xff666666};
+    static inline const juce::Colour kColGreen{0xff4caf50};
+    static inline const juce::Colour kColYellow{0xfff9a825};
+    static inline const juce::Colour kColOrange{0xffef6c00};
+    static inline const juce::Colour kColRed{0xffe53935};
 
     OrlintMeter();
     ~OrlintMeter() override;
@@ -54,6 +57,9 @@ public:
     bool adaptivePeakInset = false;
 
 private:
+    // The scale's numbers and the settings knobs' values.
+    static inline const juce::Colour kColTextMid{0xffaaaaaa};
+
     // The settings panel's parts, each in a file of its own.
     class SettingsKnobLAF;
     class ResetSlider;

@@ -1,7 +1,5 @@
 #include "widgets/OrlintMeterSettingsKnobLAF.h"
 
-#include "widgets/OrzSig.h"
-
 #include <cmath>
 
 namespace
@@ -51,7 +49,7 @@ juce::Label* OrlintMeter::SettingsKnobLAF::createSliderTextBox(juce::Slider& sli
 {
     auto* label = juce::LookAndFeel_V4::createSliderTextBox(slider);
     label->setFont(juce::FontOptions(9.0f));
-    label->setColour(juce::Label::textColourId, OrzSig::textMid);
+    label->setColour(juce::Label::textColourId, kColTextMid);
     label->setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label->setColour(juce::Label::outlineColourId, juce::Colours::transparentBlack);
     // The label hands these on to the editor that opens for a typed value.

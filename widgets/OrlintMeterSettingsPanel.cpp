@@ -1,11 +1,10 @@
 #include "widgets/OrlintMeterSettingsPanel.h"
 
-#include "widgets/OrzSig.h"
-
 namespace
 {
-// The knobs' captions and the close button's cross.
+// The knobs' captions and the close button's cross; the close button's fill.
 const juce::Colour captionText{0xff888888};
+const juce::Colour closeFill{0xff2a2a2a};
 } // namespace
 
 OrlintMeter::SettingsPanel::SettingsPanel(OrlintMeter& owner) : meter(owner)
@@ -42,7 +41,7 @@ OrlintMeter::SettingsPanel::SettingsPanel(OrlintMeter& owner) : meter(owner)
     };
 
     closeButton.setButtonText("x");
-    closeButton.setColour(juce::TextButton::buttonColourId, OrzSig::btnOff);
+    closeButton.setColour(juce::TextButton::buttonColourId, closeFill);
     closeButton.setColour(juce::TextButton::textColourOffId, captionText);
     closeButton.setColour(juce::ComboBox::outlineColourId, kColBorder);
     // Closing deletes this panel from inside the click; the button touches nothing afterwards.
@@ -67,7 +66,7 @@ void OrlintMeter::SettingsPanel::setupKnob(ResetSlider& knob, juce::Label& capti
     knob.setValue(initial, juce::dontSendNotification);
     knob.setTextValueSuffix(suffix);
     knob.setLookAndFeel(&knobLAF);
-    knob.setColour(juce::Slider::textBoxTextColourId, OrzSig::textMid);
+    knob.setColour(juce::Slider::textBoxTextColourId, kColTextMid);
     knob.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     knob.setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     addAndMakeVisible(knob);

@@ -2,36 +2,15 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// The look every editor shares: its colours and the raised card painter.
+// The look every editor shares: the background and card colours and the raised card painter.
 namespace OrzSig
 {
-// The colours the widgets and all three editors draw with, each named once here; each editor's
-// palette takes them all in (using namespace OrzSig::palette). Defined in the header, so that a
-// constant built from one of them in any source file is initialised after it.
-inline namespace palette
-{
+// Defined in the header, so that a colour built from one of these in any source file (the knob's
+// and the meter's accents among them) is initialised after it.
 inline const juce::Colour bgTop{0xff2a2a2a};
 inline const juce::Colour bgBottom{0xff141414};
-// The header's gradient, top to bottom; the footer is headerDark.
-inline const juce::Colour headerDark{0xff171717};
-inline const juce::Colour bgDarker{0xff212121};
-// The gold accent, and its darker tone for rules, a linked knob's body and buttons that are on.
+// The widgets' gold accent; the knob's and the meter's accents are this colour.
 inline const juce::Colour accentHi{0xffdaa520};
-inline const juce::Colour accent{0xffb8860b};
-// Inverse links and highlighted knobs.
-inline const juce::Colour violet{0xff9b59b6};
-inline const juce::Colour textLt{0xffe0e0e0};
-inline const juce::Colour textMid{0xffaaaaaa};
-inline const juce::Colour textDim{0xff666666};
-inline const juce::Colour border{0xff3a3a3a};
-// The dark well behind meters and switched-off toggles.
-inline const juce::Colour display{0xff161616};
-// Behind typed values: the knob's value editor, the gain pair's link-ID box.
-inline const juce::Colour field{0xff1a1a1a};
-// Buttons that are off: fill and text.
-inline const juce::Colour btnOff{0xff2a2a2a};
-inline const juce::Colour btnOffTxt{0xffbbbbbb};
-} // namespace palette
 
 // How a card is drawn. Bivarro's editor uses the stereo style; both gain editors pass gainPairCard,
 // which is rounder, lighter at the top and takes its outline's alpha from the caller.
