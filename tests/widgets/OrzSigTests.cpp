@@ -1,7 +1,10 @@
 #include "widgets/CardChecks.h"
 #include "widgets/OrlintKnob.h"
+#include "widgets/OrlintMeter.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using OrzSig::gainPairCard;
 using OrzSig::stereoCard;
@@ -60,29 +63,56 @@ TEST(OrzSigGainPairCard, LighterFaceAndOutlineAlphaFromTheCaller)
         cardcheck::expectOutlineAlpha(gainPairCard, cardcheck::render(gainPairCard, fraction, 7.0f), alpha);
 }
 
+namespace
+{
+struct WidgetColour
+{
+    const char* name;
+    juce::Colour colour;
+    juce::uint32 argb;
+};
+
+std::vector<WidgetColour> widgetColours()
+{
+    return {{"OrlintKnob::kColAccent", OrlintKnob::kColAccent, 0xffdaa520},
+            {"OrlintKnob::kColAccentGlow", OrlintKnob::kColAccentGlow, 0x33daa520},
+            {"OrlintKnob::kColTrackInactive", OrlintKnob::kColTrackInactive, 0xff4a4a4a},
+            {"OrlintKnob::kColBodyTop", OrlintKnob::kColBodyTop, 0xff444444},
+            {"OrlintKnob::kColBodyBorder", OrlintKnob::kColBodyBorder, 0xff606060},
+            {"OrlintKnob::kColLinkedTop", OrlintKnob::kColLinkedTop, 0xffb8860b},
+            {"OrlintKnob::kColLinkedAlt", OrlintKnob::kColLinkedAlt, 0xff7d3c98},
+            {"OrlintKnob::kColValueText", OrlintKnob::kColValueText, 0xffeeeeee},
+            {"OrlintKnob::kColNameText", OrlintKnob::kColNameText, 0xffbbbbbb},
+            {"OrlintMeter::kColBg", OrlintMeter::kColBg, 0xff161616},
+            {"OrlintMeter::kColBorder", OrlintMeter::kColBorder, 0xff3a3a3a},
+            {"OrlintMeter::kColAccent", OrlintMeter::kColAccent, 0xffdaa520},
+            {"OrlintMeter::kColTextDim", OrlintMeter::kColTextDim, 0xff666666},
+            {"OrlintMeter::kColGreen", OrlintMeter::kColGreen, 0xff4caf50},
+            {"OrlintMeter::kColYellow", OrlintMeter::kColYellow, 0xfff9a825},
+            {"OrlintMeter::kColOrange", OrlintMeter::kColOrange, 0xffef6c00},
+            {"OrlintMeter::kColRed", OrlintMeter::kColRed, 0xffe53935},
+            {"OrzSig::bgTop", OrzSig::bgTop, 0xff2a2a2a},
+            {"OrzSig::bgBottom", OrzSig::bgBottom, 0xff141414},
+            {"OrzSig::cardTop", OrzSig::cardTop, 0xff2a2a2a},
+            {"stereoCard.top()", stereoCard.top(), 0xff2a2a2a},
+            {"OrzSig::cardBottom", OrzSig::cardBottom, 0xff202020},
+            {"OrzSig::accentHi", OrzSig::accentHi, 0xffdaa520}};
+}
+
+// Read while this program's statics are set up, as a widget constructed then would read them.
+const auto coloursAtLoad = widgetColours();
+} // namespace
+
 TEST(WidgetColours, HoldTheirValues)
 {
-    const struct
-    {
-        juce::Colour colour;
-        juce::uint32 argb;
-    } cases[] = {{OrlintKnob::kColAccent, 0xffdaa520},
-                 {OrlintKnob::kColAccentGlow, 0x33daa520},
-                 {OrlintKnob::kColTrackInactive, 0xff4a4a4a},
-                 {OrlintKnob::kColBodyTop, 0xff444444},
-                 {OrlintKnob::kColBodyBorder, 0xff606060},
-                 {OrlintKnob::kColLinkedTop, 0xffb8860b},
-                 {OrlintKnob::kColLinkedAlt, 0xff7d3c98},
-                 {OrlintKnob::kColValueText, 0xffeeeeee},
-                 {OrlintKnob::kColNameText, 0xffbbbbbb},
-                 {OrzSig::bgTop, 0xff2a2a2a},
-                 {OrzSig::bgBottom, 0xff141414},
-                 {OrzSig::cardTop, 0xff2a2a2a},
-                 {stereoCard.top(), 0xff2a2a2a},
-                 {OrzSig::cardBottom, 0xff202020},
-                 {OrzSig::accentHi, 0xffdaa520}};
-    for (const auto& c : cases)
-        EXPECT_EQ(c.colour.getARGB(), c.argb) << juce::String::toHexString((int)c.argb);
+    for (const auto& c : widgetColours())
+        EXPECT_EQ(c.colour.getARGB(), c.argb) << c.name;
+}
+
+TEST(WidgetColours, AreSetBeforeAnyWidgetIsConstructed)
+{
+    for (const auto& c : coloursAtLoad)
+        EXPECT_EQ(c.colour.getARGB(), c.argb) << c.name;
 }
 
 TEST(WidgetColours, FractionsBecomeAlphas)
