@@ -12,6 +12,9 @@
 #include <lv2/state/state.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 LV2_URID Lv2Rig::UridMap::map(const char* uri)
 {
@@ -21,7 +24,23 @@ LV2_URID Lv2Rig::UridMap::map(const char* uri)
     return it->second;
 }
 
-Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri) : uri(pluginUri)
+std::vector<const char*> Lv2Rig::Offer::featureUris() const
+{
+    std::vector<const char*> uris;
+    if (uridMap)
+        uris.push_back(LV2_URID__map);
+    if (optionsFeature)
+        uris.push_back(LV2_OPTIONS__options);
+    if (boundedBlockLength)
+        uris.push_back(LV2_BUF_SIZE__boundedBlockLength);
+    if (log)
+        uris.push_back(LV2_LOG__log);
+    return uris;
+}
+
+Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri) : Lv2Rig(bundlePath, pluginUri, Offer{}) {}
+
+Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri, const Offer& offer) : uri(pluginUri)
 {
     world = lilv_world_new();
     auto* bundle = lilv_new_file_uri(world, nullptr, (bundlePath + "/").c_str());
@@ -34,15 +53,37 @@ Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri) : ur
         return;
 
     mapFeature = {&urids, [](LV2_URID_Map_Handle h, const char* u) { return static_cast<UridMap*>(h)->map(u); }};
-    options[0] = {LV2_OPTIONS_INSTANCE,     0,        urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-                  urids.map(LV2_ATOM__Int), &maxBlock};
-    options[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
-    features[0] = {LV2_URID__map, &mapFeature};
-    features[1] = {LV2_OPTIONS__options, options};
-    features[2] = {LV2_BUF_SIZE__boundedBlockLength, nullptr};
-    const LV2_Feature* list[] = {&features[0], &features[1], &features[2], nullptr};
 
-    instance = lilv_plugin_instantiate(plugin, rate, list);
+    // Each value in the width the host gives it, as it lies in memory.
+    optionValues.resize(offer.options.size());
+    for (size_t i = 0; i < offer.options.size(); ++i)
+    {
+        const auto& o = offer.options[i];
+        const auto narrow = static_cast<int32_t>(o.value);
+        std::memcpy(optionValues[i].data(), o.size == sizeof(int32_t) ? (const void*)&narrow : &o.value,
+                    std::min<size_t>(o.size, 8));
+        options.push_back(
+            {LV2_OPTIONS_INSTANCE, 0, urids.map(o.key), o.size, urids.map(o.type), optionValues[i].data()});
+    }
+    options.push_back({LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr});
+
+    logFeature = {this, logPrintf, logVprintf};
+
+    for (const char* featureUri : offer.featureUris())
+    {
+        const std::string u = featureUri;
+        void* data = u == LV2_URID__map          ? static_cast<void*>(&mapFeature)
+                     : u == LV2_OPTIONS__options ? static_cast<void*>(options.data())
+                     : u == LV2_LOG__log         ? static_cast<void*>(&logFeature)
+                                                 : nullptr;
+        features.push_back({featureUri, data});
+    }
+    std::vector<const LV2_Feature*> list;
+    for (const auto& f : features)
+        list.push_back(&f);
+    list.push_back(nullptr);
+
+    instance = lilv_plugin_instantiate(plugin, rate, list.data());
     if (instance == nullptr)
         return;
 
@@ -215,6 +256,23 @@ LilvState* Lv2Rig::saveState()
 void Lv2Rig::restore(LilvState* state)
 {
     lilv_state_restore(state, instance, nullptr, nullptr, 0, nullptr);
+}
+
+int Lv2Rig::logPrintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const auto written = logVprintf(handle, type, format, args);
+    va_end(args);
+    return written;
+}
+
+int Lv2Rig::logVprintf(LV2_Log_Handle handle, LV2_URID, const char* format, va_list args)
+{
+    char text[1024];
+    const auto written = std::vsnprintf(text, sizeof(text), format, args);
+    static_cast<Lv2Rig*>(handle)->logMessages.emplace_back(text);
+    return written;
 }
 
 void Lv2Rig::clearInput()

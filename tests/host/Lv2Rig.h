@@ -1,9 +1,14 @@
 #pragma once
 
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/log/log.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
+#include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,13 +38,40 @@ public:
         float value;
     };
 
+    // What the host hands the plug-in as it makes the instance. The default is what most hosts give:
+    // the URID map, the maximum block length as a 4-byte atom:Int and the bounded block length.
+    struct Offer
+    {
+        struct Option
+        {
+            const char* key;
+            const char* type;
+            uint32_t size;
+            int64_t value;
+        };
+
+        bool uridMap = true;
+        // Without it the options below are not handed over at all.
+        bool optionsFeature = true;
+        std::vector<Option> options{{LV2_BUF_SIZE__maxBlockLength, LV2_ATOM__Int, 4, block}};
+        bool boundedBlockLength = true;
+        // A log the plug-in may write to; what it writes lands in logged().
+        bool log = false;
+
+        std::vector<const char*> featureUris() const;
+    };
+
     Lv2Rig(const std::string& bundlePath, const std::string& pluginUri);
+    Lv2Rig(const std::string& bundlePath, const std::string& pluginUri, const Offer& offer);
     ~Lv2Rig();
 
     Lv2Rig(const Lv2Rig&) = delete;
     Lv2Rig& operator=(const Lv2Rig&) = delete;
 
     bool ready() const;
+
+    // What the plug-in wrote to the host's log, one entry a message.
+    const std::vector<std::string>& logged() const { return logMessages; }
 
     uint32_t port(const char* symbol) const;
     float& control(const char* symbol) { return controls.at(port(symbol)); }
@@ -94,12 +126,17 @@ public:
     LV2_URID_Map mapFeature{};
 
 private:
+    static int logPrintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...);
+    static int logVprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, va_list args);
+
     void clearInput();
     void readOutput();
 
-    int32_t maxBlock = (int32_t)block;
-    LV2_Options_Option options[2]{};
-    LV2_Feature features[3]{};
+    std::vector<std::array<uint8_t, 8>> optionValues;
+    std::vector<LV2_Options_Option> options;
+    LV2_Log_Log logFeature{};
+    std::vector<std::string> logMessages;
+    std::vector<LV2_Feature> features;
     std::vector<float> controls;
     std::vector<std::vector<float>> audio;
     std::vector<std::vector<uint64_t>> atoms;
