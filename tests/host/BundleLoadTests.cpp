@@ -84,7 +84,7 @@ TEST_P(BundleLoad, OneNamedProgram)
     const auto& c = GetParam();
     if (c.bundle.format == Format::LV2)
     {
-        Lv2Rig rig(c.bundle.path, "urn:orlintz:" + juce::String(c.bundle.product).toLowerCase().toStdString());
+        Lv2Rig rig(c.bundle.path, HostCases::lv2Uri(c));
         ASSERT_TRUE(rig.ready());
         const auto presets = rig.presets();
         ASSERT_EQ(presets.size(), 1u);

@@ -104,6 +104,20 @@ const std::vector<Case>& all()
     return cases;
 }
 
+std::vector<Case> casesOf(PluginHost::Format format)
+{
+    std::vector<Case> cases;
+    for (const auto& c : all())
+        if (c.bundle.format == format)
+            cases.push_back(c);
+    return cases;
+}
+
+std::string lv2Uri(const Case& c)
+{
+    return "urn:orlintz:" + juce::String(c.bundle.product).toLowerCase().toStdString();
+}
+
 std::string caseName(const Case& c)
 {
     return std::string(c.bundle.product) + PluginHost::formatName(c.bundle.format);
@@ -112,6 +126,11 @@ std::string caseName(const Case& c)
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << caseName(c);
+}
+
+float farFromDefault(const ParamSpec& spec)
+{
+    return std::abs(spec.end - spec.def) >= std::abs(spec.def - spec.start) ? spec.end : spec.start;
 }
 
 float expectedDefault(const ParamSpec& spec, PluginHost::Format format)

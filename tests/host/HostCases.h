@@ -42,6 +42,10 @@ struct Case
 };
 
 const std::vector<Case>& all();
+std::vector<Case> casesOf(PluginHost::Format format);
+
+// The URI of the case's LV2 plug-in.
+std::string lv2Uri(const Case& c);
 
 void PrintTo(const Case& c, std::ostream* os);
 
@@ -52,6 +56,9 @@ struct CaseName
 {
     std::string operator()(const ::testing::TestParamInfo<Case>& info) const { return caseName(info.param); }
 };
+
+// The end of the parameter's range farther from its default.
+float farFromDefault(const ParamSpec& spec);
 
 // The default's normalised position as the format reports it. JUCE's LV2 host maps a port's range
 // linearly, so only VST3 reports the plug-in's own skewed position.

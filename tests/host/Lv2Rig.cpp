@@ -53,6 +53,12 @@ Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri, cons
         return;
 
     mapFeature = {&urids, [](LV2_URID_Map_Handle h, const char* u) { return static_cast<UridMap*>(h)->map(u); }};
+    unmapFeature = {&urids,
+                    [](LV2_URID_Unmap_Handle h, LV2_URID id) -> const char*
+                    {
+                        const auto& names = static_cast<UridMap*>(h)->names;
+                        return id >= 1 && id <= names.size() ? names[id - 1].c_str() : nullptr;
+                    }};
 
     // Each value in the width the host gives it, as it lies in memory.
     optionValues.resize(offer.options.size());
@@ -235,16 +241,77 @@ std::vector<Lv2Rig::Preset> Lv2Rig::presets() const
     return found;
 }
 
-bool Lv2Rig::choosePreset(const std::string& presetUri)
+LilvState* Lv2Rig::presetState(const std::string& presetUri)
 {
     auto* node = lilv_new_uri(world, presetUri.c_str());
     auto* state = lilv_state_new_from_world(world, &mapFeature, node);
     lilv_node_free(node);
+    return state;
+}
+
+bool Lv2Rig::choosePreset(const std::string& presetUri)
+{
+    auto* state = presetState(presetUri);
     if (state == nullptr)
         return false;
     restore(state);
     lilv_state_free(state);
     return true;
+}
+
+std::vector<Lv2Rig::PortValue> Lv2Rig::presetPortValues(const std::string& presetUri)
+{
+    std::vector<PortValue> values;
+    auto* state = presetState(presetUri);
+    if (state == nullptr)
+        return values;
+    struct Reader
+    {
+        Lv2Rig& rig;
+        std::vector<PortValue>& values;
+    } reader{*this, values};
+    lilv_state_emit_port_values(
+        state,
+        [](const char* symbol, void* data, const void* value, uint32_t size, uint32_t type)
+        {
+            auto& r = *static_cast<Reader*>(data);
+            const auto isFloat = type == r.rig.urids.map(LV2_ATOM__Float) && size == sizeof(float);
+            r.values.push_back(
+                {symbol, r.rig.urids.names.at(type - 1), isFloat ? *static_cast<const float*>(value) : 0.0f});
+        },
+        &reader);
+    lilv_state_free(state);
+    return values;
+}
+
+bool Lv2Rig::applyPreset(const std::string& presetUri)
+{
+    auto* state = presetState(presetUri);
+    if (state == nullptr)
+        return false;
+    lilv_state_restore(
+        state, instance,
+        [](const char* symbol, void* data, const void* value, uint32_t size, uint32_t type)
+        {
+            auto& rig = *static_cast<Lv2Rig*>(data);
+            if (type == rig.urids.map(LV2_ATOM__Float) && size == sizeof(float) && rig.port(symbol) != UINT32_MAX)
+                rig.control(symbol) = *static_cast<const float*>(value);
+        },
+        this, 0, nullptr);
+    lilv_state_free(state);
+    return true;
+}
+
+std::string Lv2Rig::savedStateText()
+{
+    auto* state = saveState();
+    if (state == nullptr)
+        return {};
+    char* text = lilv_state_to_string(world, &mapFeature, &unmapFeature, state, "urn:orlintz:test:state", nullptr);
+    std::string result = text != nullptr ? text : "";
+    lilv_free(text);
+    lilv_state_free(state);
+    return result;
 }
 
 LilvState* Lv2Rig::saveState()

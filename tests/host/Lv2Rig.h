@@ -108,6 +108,22 @@ public:
     // Applies a preset as a host does when the user picks it; false when it has no state to apply.
     bool choosePreset(const std::string& presetUri);
 
+    // The port values a preset holds, as a host reads them: the port's symbol, the value's type and,
+    // where that is a float, the value.
+    struct PortValue
+    {
+        std::string symbol, type;
+        float value;
+    };
+    std::vector<PortValue> presetPortValues(const std::string& presetUri);
+
+    // Applies a preset as hosts that also apply its port values do: its state, then each float value
+    // to its port.
+    bool applyPreset(const std::string& presetUri);
+
+    // The saved state as the host writes it down: Turtle, with each property under its URI.
+    std::string savedStateText();
+
     // How many state:StateChanged events the plug-in wrote on its output: its state that is not in
     // its ports changed, and the host's project with it.
     int stateChangedNotices = 0;
@@ -124,10 +140,14 @@ public:
     LilvInstance* instance = nullptr;
     UridMap urids;
     LV2_URID_Map mapFeature{};
+    LV2_URID_Unmap unmapFeature{};
 
 private:
     static int logPrintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...);
     static int logVprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, va_list args);
+
+    // The preset as hosts read it, or null.
+    LilvState* presetState(const std::string& presetUri);
 
     void clearInput();
     void readOutput();
