@@ -29,6 +29,9 @@ struct Product
     std::vector<ParamSpec> params;
     // Main input and output channel counts the processor accepts, 0 standing for a disabled bus.
     bool (*acceptsLayout)(int inputs, int outputs);
+    // Parameters the plug-in sets itself, which its LV2 build also offers as writable patch
+    // properties: JUCE's LV2 host lists each as a parameter of its own, after the ports.
+    std::vector<const char*> lv2Properties;
 };
 
 const Product& bivarro();
@@ -68,13 +71,18 @@ float expectedDefault(const ParamSpec& spec, PluginHost::Format format);
 // format's map and snapped to the parameter's step.
 float plainValue(const ParamSpec& spec, float normalised, PluginHost::Format format);
 
-// Our parameters as the hosted instance offers them, in table order (null where one is missing), and
-// those the format's wrapper adds of its own.
+// Our parameters as the hosted instance offers them, in table order (null where one is missing), the
+// patch properties an LV2 host lists beside them, and those the format's wrapper adds of its own.
 struct HostedParameters
 {
     std::vector<juce::AudioProcessorParameter*> ours;
+    std::vector<juce::AudioProcessorParameter*> properties;
     std::vector<juce::AudioProcessorParameter*> extra;
 };
+
+// Whether the parameter is an LV2 patch property that JUCE's LV2 host lists beside the port of the same
+// parameter: a second control for it.
+bool isPatchProperty(juce::AudioProcessorParameter& parameter);
 
 HostedParameters hostedParameters(juce::AudioPluginInstance& instance, const Product& product);
 
@@ -98,6 +106,7 @@ void expectPassThrough(NoiseRunner& run, const std::vector<int>& sizes);
 void expectDefaultsRestorePassThrough(juce::AudioPluginInstance& instance, NoiseRunner& run, double rate, int block);
 
 // Random normalised values on every parameter but the one the host uses as its bypass switch (hosts
-// keep that switch with their own project data).
+// keep that switch with their own project data) and the patch properties that stand for a port's
+// parameter (a host sets a parameter through one control).
 void setRandomValues(juce::AudioPluginInstance& instance, juce::Random& rng);
 } // namespace HostCases

@@ -220,6 +220,20 @@ std::vector<float> Lv2Rig::announced(const char* parameterId) const
     return values;
 }
 
+std::vector<std::string> Lv2Rig::writableProperties() const
+{
+    std::vector<std::string> properties;
+    auto* writable = lilv_new_uri(world, LV2_PATCH__writable);
+    auto* declared = lilv_world_find_nodes(world, lilv_plugin_get_uri(plugin), writable, nullptr);
+    LILV_FOREACH(nodes, i, declared)
+    {
+        properties.emplace_back(lilv_node_as_uri(lilv_nodes_get(declared, i)));
+    }
+    lilv_nodes_free(declared);
+    lilv_node_free(writable);
+    return properties;
+}
+
 std::vector<Lv2Rig::Preset> Lv2Rig::presets() const
 {
     std::vector<Preset> found;

@@ -97,6 +97,11 @@ public:
     // The values the plug-in announced for one of its parameters, oldest first.
     std::vector<float> announced(const char* parameterId) const;
     void forgetAnnouncements() { announcements.clear(); }
+    const std::vector<Announcement>& allAnnounced() const { return announcements; }
+
+    // The properties the description declares writable: those a host that keeps patch properties
+    // knows, and the only ones it expects a patch message to name.
+    std::vector<std::string> writableProperties() const;
 
     // The presets the bundle declares for the plug-in, as a host lists them.
     struct Preset
