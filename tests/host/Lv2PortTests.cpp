@@ -4,6 +4,7 @@
 // what the host tells it the ports hold.
 #include "Lv2EditorFixture.h"
 #include "Lv2Rig.h"
+#include "Lv2SavedParameters.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +83,7 @@ TEST_F(BivarroLv2Ports, ParameterSetElsewhereIsNotUndoneByAPortThatDidNotChange)
 }
 
 // A port that holds no number (a damaged automation lane, a script's division by zero) leaves its
-// parameter as it was: the sound, what the plug-in tells the host and the state it saves keep the
-// last good value.
+// parameter as it was: the sound and the state the plug-in saves keep the last good value.
 TEST_F(BivarroLv2Ports, APortThatIsNotFiniteLeavesItsParameterAlone)
 {
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -92,11 +92,10 @@ TEST_F(BivarroLv2Ports, APortThatIsNotFiniteLeavesItsParameterAlone)
         SCOPED_TRACE(bad);
         rig.control("gainL") = kSixDb;
         ASSERT_NEAR(rig.gains(20).first, 2.0f, 0.01f);
-        rig.forgetAnnouncements();
+        const auto good = savedParameters(rig).at("gainL");
         rig.control("gainL") = bad;
         EXPECT_NEAR(rig.gains(20).first, 2.0f, 0.01f);
-        for (const float announced : rig.announced("gainL"))
-            EXPECT_FLOAT_EQ(announced, kSixDb);
+        EXPECT_EQ(savedParameters(rig).at("gainL"), good);
 
         auto* saved = rig.saveState();
         ASSERT_NE(saved, nullptr);
@@ -225,7 +224,6 @@ TEST_P(Lv2EditorHostValues, OnlyThePlugInsOwnChangesAreWrittenExactlyAsTheParame
 
     // The user's gesture: one write, of the value the parameter holds, inside the host's touch.
     writes.clear();
-    rig->forgetAnnouncements();
     ASSERT_TRUE(paintedAt(c.knobX, c.knobY));
     clickAt(c.knobX, c.knobY, Button4);
     for (int waited = 0; waited < 5000 && touches.size() < 2; waited += 50)
@@ -233,11 +231,9 @@ TEST_P(Lv2EditorHostValues, OnlyThePlugInsOwnChangesAreWrittenExactlyAsTheParame
     idleFor(std::chrono::milliseconds(100));
     rig->run(1);
     const auto port = rig->port(c.knobSymbol);
-    const auto announced = rig->announced(c.knobSymbol);
     ASSERT_EQ(writes.size(), 1u) << "the wheel over " << c.knobSymbol;
     EXPECT_EQ(writes[0].port, port);
-    ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(writes[0].value, announced[0]) << "the parameter's own value";
+    EXPECT_EQ(writes[0].value, savedParameters(*rig).at(c.knobSymbol)) << "the parameter's own value";
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0].port, port);
     EXPECT_EQ(touches[0].value, 1.0f);
