@@ -1,7 +1,6 @@
 #include "Lv2EditorFixture.h"
 
 #include "PluginHost.h"
-#include "support/StateHelpers.h"
 
 #include <lv2/instance-access/instance-access.h>
 
@@ -112,18 +111,6 @@ void Lv2EditorFixture::hostHolds(const char* symbol, float value)
 {
     rig->control(symbol) = value;
     descriptor->port_event(handle, rig->port(symbol), sizeof(float), 0, &value);
-}
-
-std::map<std::string, float> Lv2EditorFixture::parametersHeld()
-{
-    juce::MemoryBlock block;
-    block.fromBase64Encoding(rig->savedText(rig->uri + ":StateString"));
-    std::map<std::string, float> values;
-    if (const auto xml = xmlOf(block))
-        for (const auto* param : xml->getChildWithTagNameIterator("PARAM"))
-            values[param->getStringAttribute("id").toStdString()] =
-                static_cast<float>(param->getDoubleAttribute("value"));
-    return values;
 }
 
 void Lv2EditorFixture::clickAt(int x, int y, unsigned int button)

@@ -10,9 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 // The editor's side: the UI binary loaded next to the instance, embedded in a bare X window. The host
@@ -44,9 +42,6 @@ protected:
     // A host that keeps the instance without running it (an offline effect's dialog) sets its port
     // and tells the editor; only the editor hears of it.
     void hostHolds(const char* symbol, float value);
-
-    // What the plug-in's parameters hold, which its editor shows: read from the state it saves.
-    std::map<std::string, float> parametersHeld();
 
     // A press and release of a mouse button (Button4: one notch of the wheel) over the editor's
     // window, as the window system delivers them.

@@ -267,7 +267,7 @@ TEST_P(Lv2EditorHostValues, AnInstanceThatDoesNotRunShowsWhatTheHostsPortsHold)
     for (const auto& w : writes)
         ADD_FAILURE() << "port " << w.port << " written with " << w.value;
 
-    const auto held = parametersHeld();
+    const auto held = savedParameters(*rig);
     for (const auto& v : c.heldValues)
     {
         ASSERT_EQ(held.count(v.symbol), 1u) << v.symbol;
@@ -286,11 +286,8 @@ TEST_P(Lv2EditorHostValues, AnInstanceThatDoesNotRunShowsWhatTheHostsPortsHold)
 
     // The host keeps the write in its port and applies the effect.
     rig->control(c.knobSymbol) = writes[0].value;
-    rig->forgetAnnouncements();
     rig->run(1);
-    const auto announced = rig->announced(c.knobSymbol);
-    ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(writes[0].value, announced[0]) << "the parameter's own value";
+    EXPECT_EQ(writes[0].value, savedParameters(*rig).at(c.knobSymbol)) << "the parameter's own value";
     idleFor(std::chrono::milliseconds(150));
     EXPECT_EQ(writes.size(), 1u);
 }
@@ -347,7 +344,7 @@ TEST_F(OvrelLv2Editor, APortAtItsDefaultLeavesTheLinkIdThePlugInChose)
     ASSERT_EQ(rig->control("linkID"), 1.0f);
     hostHolds("linkID", 1.0f);
     idleFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(parametersHeld()["linkID"], 2.0f);
+    EXPECT_EQ(savedParameters(*rig).at("linkID"), 2.0f);
     // The plug-in tells the host its choice through the editor, as any change of its own.
     for (const auto& w : writes)
     {
@@ -359,7 +356,7 @@ TEST_F(OvrelLv2Editor, APortAtItsDefaultLeavesTheLinkIdThePlugInChose)
     const auto told = writes.size();
     hostHolds("linkID", 3.0f);
     idleFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(parametersHeld()["linkID"], 3.0f);
+    EXPECT_EQ(savedParameters(*rig).at("linkID"), 3.0f);
     EXPECT_EQ(writes.size(), told);
 }
 

@@ -53,12 +53,6 @@ Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri, cons
         return;
 
     mapFeature = {&urids, [](LV2_URID_Map_Handle h, const char* u) { return static_cast<UridMap*>(h)->map(u); }};
-    unmapFeature = {&urids,
-                    [](LV2_URID_Unmap_Handle h, LV2_URID id) -> const char*
-                    {
-                        const auto& names = static_cast<UridMap*>(h)->names;
-                        return id >= 1 && id <= names.size() ? names[id - 1].c_str() : nullptr;
-                    }};
 
     // Each value in the width the host gives it, as it lies in memory.
     optionValues.resize(offer.options.size());
@@ -314,18 +308,6 @@ bool Lv2Rig::applyPreset(const std::string& presetUri)
         this, 0, nullptr);
     lilv_state_free(state);
     return true;
-}
-
-std::string Lv2Rig::savedStateText()
-{
-    auto* state = saveState();
-    if (state == nullptr)
-        return {};
-    char* text = lilv_state_to_string(world, &mapFeature, &unmapFeature, state, "urn:orlintz:test:state", nullptr);
-    std::string result = text != nullptr ? text : "";
-    lilv_free(text);
-    lilv_state_free(state);
-    return result;
 }
 
 LilvState* Lv2Rig::saveState()

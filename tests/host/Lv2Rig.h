@@ -126,9 +126,6 @@ public:
     // to its port.
     bool applyPreset(const std::string& presetUri);
 
-    // The saved state as the host writes it down: Turtle, with each property under its URI.
-    std::string savedStateText();
-
     // How many state:StateChanged events the plug-in wrote on its output: its state that is not in
     // its ports changed, and the host's project with it.
     int stateChangedNotices = 0;
@@ -148,7 +145,6 @@ public:
     LilvInstance* instance = nullptr;
     UridMap urids;
     LV2_URID_Map mapFeature{};
-    LV2_URID_Unmap unmapFeature{};
 
 private:
     static int logPrintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...);

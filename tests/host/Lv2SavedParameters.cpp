@@ -7,17 +7,14 @@
 std::map<std::string, float> savedParameters(Lv2Rig& rig)
 {
     std::map<std::string, float> values;
-    const auto text = rig.savedStateText();
-    const auto key = text.find(rig.uri + ":StateString>");
-    const auto open = text.find('"', key);
-    const auto close = text.find('"', open + 1);
-    if (key == std::string::npos || open == std::string::npos || close == std::string::npos)
+    const auto text = rig.savedText(rig.uri + ":StateString");
+    if (text.empty())
     {
-        ADD_FAILURE() << "no state string in\n" << text;
+        ADD_FAILURE() << "the plug-in saves no state string";
         return values;
     }
     juce::MemoryBlock block;
-    block.fromBase64Encoding(juce::String(text.substr(open + 1, close - open - 1)));
+    block.fromBase64Encoding(juce::String(text));
     const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
     if (xml == nullptr)
     {
