@@ -44,7 +44,8 @@ TEST_P(BundleLoad, DescribesAndPassesAudio)
 }
 
 // Hosts list, automate and recall parameters by ID and position; the format's wrapper may add one
-// switch of its own (its bypass) after ours.
+// switch of its own (its bypass) after ours, and JUCE's LV2 host lists the patch properties the
+// plug-in offers after the ports.
 TEST_P(BundleLoad, ParameterIdsOrderAndDefaults)
 {
     const auto& c = GetParam();
@@ -57,6 +58,17 @@ TEST_P(BundleLoad, ParameterIdsOrderAndDefaults)
     if (!hosted.extra.empty())
     {
         EXPECT_EQ(hosted.extra.front(), plugin->getBypassParameter());
+    }
+    const auto& properties = c.product->lv2Properties;
+    ASSERT_EQ(hosted.properties.size(), c.bundle.format == Format::LV2 ? properties.size() : 0u);
+    for (size_t i = 0; i < hosted.properties.size(); ++i)
+    {
+        const auto* property = dynamic_cast<juce::HostedAudioProcessorParameter*>(hosted.properties[i]);
+        ASSERT_NE(property, nullptr);
+        EXPECT_TRUE(property->getParameterID().endsWith(juce::String(":") + properties[i]))
+            << property->getParameterID();
+        for (const auto* port : hosted.ours)
+            EXPECT_GT(property->getParameterIndex(), port->getParameterIndex()) << "after the ports";
     }
 
     for (size_t i = 0; i < specs.size(); ++i)
@@ -84,7 +96,7 @@ TEST_P(BundleLoad, OneNamedProgram)
     const auto& c = GetParam();
     if (c.bundle.format == Format::LV2)
     {
-        Lv2Rig rig(c.bundle.path, "urn:orlintz:" + juce::String(c.bundle.product).toLowerCase().toStdString());
+        Lv2Rig rig(c.bundle.path, HostCases::lv2Uri(c));
         ASSERT_TRUE(rig.ready());
         const auto presets = rig.presets();
         ASSERT_EQ(presets.size(), 1u);

@@ -62,7 +62,8 @@ const Product& bivarro()
                                {"monoMakerFreq", "Bass Mono Freq", 10, 4000, 10, 0, 0.3306f},
                                {"monoMakerInt", "Bass Mono Intensity", 0, 100, 0, 1},
                            },
-                           bivarroLayout};
+                           bivarroLayout,
+                           {}};
     return p;
 }
 
@@ -74,7 +75,8 @@ const Product& ovrel()
                                {"linkID", "Link ID", 1, 50, 1, 1},
                                switchParam("bypass", "Bypass"),
                            },
-                           ovrelLayout};
+                           ovrelLayout,
+                           {"linkID"}};
     return p;
 }
 
@@ -86,7 +88,8 @@ const Product& undrel()
                                {"linkID", "Link ID", 1, 50, 1, 1},
                                switchParam("bypass", "Bypass"),
                            },
-                           undrelLayout};
+                           undrelLayout,
+                           {"linkID"}};
     return p;
 }
 
@@ -104,6 +107,20 @@ const std::vector<Case>& all()
     return cases;
 }
 
+std::vector<Case> casesOf(PluginHost::Format format)
+{
+    std::vector<Case> cases;
+    for (const auto& c : all())
+        if (c.bundle.format == format)
+            cases.push_back(c);
+    return cases;
+}
+
+std::string lv2Uri(const Case& c)
+{
+    return "urn:orlintz:" + juce::String(c.bundle.product).toLowerCase().toStdString();
+}
+
 std::string caseName(const Case& c)
 {
     return std::string(c.bundle.product) + PluginHost::formatName(c.bundle.format);
@@ -112,6 +129,11 @@ std::string caseName(const Case& c)
 void PrintTo(const Case& c, std::ostream* os)
 {
     *os << caseName(c);
+}
+
+float farFromDefault(const ParamSpec& spec)
+{
+    return std::abs(spec.end - spec.def) >= std::abs(spec.def - spec.start) ? spec.end : spec.start;
 }
 
 float expectedDefault(const ParamSpec& spec, PluginHost::Format format)
@@ -158,7 +180,7 @@ HostedParameters hostedParameters(juce::AudioPluginInstance& instance, const Pro
                 result.ours[i] = p;
         }
         if (!matched)
-            result.extra.push_back(p);
+            (isPatchProperty(*p) ? result.properties : result.extra).push_back(p);
     }
     return result;
 }
@@ -184,10 +206,16 @@ void setAllToDefaults(juce::AudioPluginInstance& instance)
         p->setValue(p->getDefaultValue());
 }
 
+bool isPatchProperty(juce::AudioProcessorParameter& parameter)
+{
+    const auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(&parameter);
+    return hosted != nullptr && hosted->getParameterID().startsWith("des:");
+}
+
 void setRandomValues(juce::AudioPluginInstance& instance, juce::Random& rng)
 {
     for (auto* p : instance.getParameters())
-        if (p != instance.getBypassParameter())
+        if (p != instance.getBypassParameter() && !isPatchProperty(*p))
             p->setValue(rng.nextFloat());
 }
 

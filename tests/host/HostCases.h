@@ -29,6 +29,9 @@ struct Product
     std::vector<ParamSpec> params;
     // Main input and output channel counts the processor accepts, 0 standing for a disabled bus.
     bool (*acceptsLayout)(int inputs, int outputs);
+    // Parameters the plug-in sets itself, which its LV2 build also offers as writable patch
+    // properties: JUCE's LV2 host lists each as a parameter of its own, after the ports.
+    std::vector<const char*> lv2Properties;
 };
 
 const Product& bivarro();
@@ -42,6 +45,10 @@ struct Case
 };
 
 const std::vector<Case>& all();
+std::vector<Case> casesOf(PluginHost::Format format);
+
+// The URI of the case's LV2 plug-in.
+std::string lv2Uri(const Case& c);
 
 void PrintTo(const Case& c, std::ostream* os);
 
@@ -53,6 +60,9 @@ struct CaseName
     std::string operator()(const ::testing::TestParamInfo<Case>& info) const { return caseName(info.param); }
 };
 
+// The end of the parameter's range farther from its default.
+float farFromDefault(const ParamSpec& spec);
+
 // The default's normalised position as the format reports it. JUCE's LV2 host maps a port's range
 // linearly, so only VST3 reports the plug-in's own skewed position.
 float expectedDefault(const ParamSpec& spec, PluginHost::Format format);
@@ -61,13 +71,18 @@ float expectedDefault(const ParamSpec& spec, PluginHost::Format format);
 // format's map and snapped to the parameter's step.
 float plainValue(const ParamSpec& spec, float normalised, PluginHost::Format format);
 
-// Our parameters as the hosted instance offers them, in table order (null where one is missing), and
-// those the format's wrapper adds of its own.
+// Our parameters as the hosted instance offers them, in table order (null where one is missing), the
+// patch properties an LV2 host lists beside them, and those the format's wrapper adds of its own.
 struct HostedParameters
 {
     std::vector<juce::AudioProcessorParameter*> ours;
+    std::vector<juce::AudioProcessorParameter*> properties;
     std::vector<juce::AudioProcessorParameter*> extra;
 };
+
+// Whether the parameter is an LV2 patch property that JUCE's LV2 host lists beside the port of the same
+// parameter: a second control for it.
+bool isPatchProperty(juce::AudioProcessorParameter& parameter);
 
 HostedParameters hostedParameters(juce::AudioPluginInstance& instance, const Product& product);
 
@@ -91,6 +106,7 @@ void expectPassThrough(NoiseRunner& run, const std::vector<int>& sizes);
 void expectDefaultsRestorePassThrough(juce::AudioPluginInstance& instance, NoiseRunner& run, double rate, int block);
 
 // Random normalised values on every parameter but the one the host uses as its bypass switch (hosts
-// keep that switch with their own project data).
+// keep that switch with their own project data) and the patch properties that stand for a port's
+// parameter (a host sets a parameter through one control).
 void setRandomValues(juce::AudioPluginInstance& instance, juce::Random& rng);
 } // namespace HostCases

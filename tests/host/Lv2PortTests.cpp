@@ -2,37 +2,25 @@
 // hosting: the parameters are control ports the host writes, and the editor, given access to the
 // instance, writes every change the plug-in made itself back to those ports and hands the instance
 // what the host tells it the ports hold.
+#include "Lv2EditorFixture.h"
 #include "Lv2Rig.h"
+#include "Lv2SavedParameters.h"
 #include "PluginHost.h"
-#include "support/StateHelpers.h"
 
 #include <gtest/gtest.h>
 
-#include <lv2/instance-access/instance-access.h>
-#include <lv2/ui/ui.h>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <limits>
-#include <map>
-#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace
 {
 constexpr const char* kUri = "urn:orlintz:bivarro";
-
-struct UiWrite
-{
-    uint32_t port;
-    float value;
-};
 
 class BivarroLv2Ports : public ::testing::Test
 {
@@ -95,8 +83,7 @@ TEST_F(BivarroLv2Ports, ParameterSetElsewhereIsNotUndoneByAPortThatDidNotChange)
 }
 
 // A port that holds no number (a damaged automation lane, a script's division by zero) leaves its
-// parameter as it was: the sound, what the plug-in tells the host and the state it saves keep the
-// last good value.
+// parameter as it was: the sound and the state the plug-in saves keep the last good value.
 TEST_F(BivarroLv2Ports, APortThatIsNotFiniteLeavesItsParameterAlone)
 {
     for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -105,11 +92,10 @@ TEST_F(BivarroLv2Ports, APortThatIsNotFiniteLeavesItsParameterAlone)
         SCOPED_TRACE(bad);
         rig.control("gainL") = kSixDb;
         ASSERT_NEAR(rig.gains(20).first, 2.0f, 0.01f);
-        rig.forgetAnnouncements();
+        const auto good = savedParameters(rig).at("gainL");
         rig.control("gainL") = bad;
         EXPECT_NEAR(rig.gains(20).first, 2.0f, 0.01f);
-        for (const float announced : rig.announced("gainL"))
-            EXPECT_FLOAT_EQ(announced, kSixDb);
+        EXPECT_EQ(savedParameters(rig).at("gainL"), good);
 
         auto* saved = rig.saveState();
         ASSERT_NE(saved, nullptr);
@@ -177,183 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PortKinds{"Undrel", ORZ_UNDREL_LV2, "urn:orlintz:undrel", {"bypass"}, {"trim", "linkID"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
-unsigned long pixelAt(Display* display, Window window, int x, int y)
-{
-    XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0;
-    const auto pixel = XGetPixel(image, 0, 0);
-    XDestroyImage(image);
-    return pixel & 0xffffff;
-}
-
-// The editor's side: the UI binary loaded next to the instance, embedded in a bare X window. The host
-// tells the editor what every control port holds as it opens, as hosts do.
-class Lv2EditorFixture : public ::testing::Test
-{
-protected:
-    void load(const char* bundlePath, const char* uri)
-    {
-        PluginHost::useEmptyHome();
-        rig = std::make_unique<Lv2Rig>(bundlePath, uri);
-        ASSERT_TRUE(rig->ready()) << uri << " did not load through lilv";
-        display = XOpenDisplay(nullptr);
-        ASSERT_NE(display, nullptr) << "the editor needs an X display";
-        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 760, 1010, 0, 0, 0);
-        XMapWindow(display, parent);
-        XFlush(display);
-
-        const auto* uis = lilv_plugin_get_uis(rig->plugin);
-        const auto* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
-        ASSERT_NE(ui, nullptr);
-        auto* path = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr);
-        auto* bundle = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_bundle_uri(ui)), nullptr);
-        library = dlopen(path, RTLD_NOW);
-        lilv_free(path);
-        ASSERT_NE(library, nullptr);
-        const auto entry = reinterpret_cast<LV2UI_DescriptorFunction>(dlsym(library, "lv2ui_descriptor"));
-        ASSERT_NE(entry, nullptr);
-        descriptor = entry(0);
-        ASSERT_NE(descriptor, nullptr);
-
-        touchFeature = {this, [](LV2UI_Feature_Handle h, uint32_t port, bool grabbed) {
-                            static_cast<Lv2EditorFixture*>(h)->touches.push_back({port, grabbed ? 1.0f : 0.0f});
-                        }};
-        LV2_Feature map{LV2_URID__map, &rig->mapFeature};
-        LV2_Feature access{LV2_INSTANCE_ACCESS_URI, lilv_instance_get_handle(rig->instance)};
-        LV2_Feature parentFeature{LV2_UI__parent, (void*)parent};
-        LV2_Feature touch{LV2_UI__touch, &touchFeature};
-        const LV2_Feature* features[] = {&map, &access, &parentFeature, &touch, nullptr};
-        handle = descriptor->instantiate(
-            descriptor, uri, bundle,
-            [](LV2UI_Controller c, uint32_t port, uint32_t size, uint32_t protocol, const void* data)
-            {
-                if (protocol == 0 && size == sizeof(float))
-                    static_cast<Lv2EditorFixture*>(c)->writes.push_back({port, *static_cast<const float*>(data)});
-            },
-            this, &widget, features);
-        lilv_free(bundle);
-        ASSERT_NE(handle, nullptr);
-        idle = static_cast<const LV2UI_Idle_Interface*>(descriptor->extension_data(LV2_UI__idleInterface));
-
-        auto* controlClass = lilv_new_uri(rig->world, LV2_CORE__ControlPort);
-        for (uint32_t i = 0; i < lilv_plugin_get_num_ports(rig->plugin); ++i)
-            if (lilv_port_is_a(rig->plugin, lilv_plugin_get_port_by_index(rig->plugin, i), controlClass))
-                descriptor->port_event(handle, i, sizeof(float), 0, &rig->controlAt(i));
-        lilv_node_free(controlClass);
-    }
-
-    void TearDown() override
-    {
-        if (handle != nullptr)
-            descriptor->cleanup(handle);
-        if (library != nullptr)
-            dlclose(library);
-        if (display != nullptr)
-        {
-            XDestroyWindow(display, parent);
-            XCloseDisplay(display);
-        }
-    }
-
-    // Gives the editor's event loop the host's idle calls for a while.
-    void idleFor(std::chrono::milliseconds time)
-    {
-        const auto end = std::chrono::steady_clock::now() + time;
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (idle != nullptr)
-                idle->idle(handle);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-
-    // The editor paints on its own message loop, which on a busy machine can take a while.
-    bool paintedAt(int x, int y, std::chrono::milliseconds patience = std::chrono::seconds(10))
-    {
-        const auto end = std::chrono::steady_clock::now() + patience;
-        while (pixelAt(display, (Window)widget, x, y) == 0u && std::chrono::steady_clock::now() < end)
-            idleFor(std::chrono::milliseconds(50));
-        return pixelAt(display, (Window)widget, x, y) != 0u;
-    }
-
-    // The host sets its port, runs the plug-in on it and tells the editor.
-    void hostSets(const char* symbol, float value)
-    {
-        rig->control(symbol) = value;
-        rig->run(2);
-        descriptor->port_event(handle, rig->port(symbol), sizeof(float), 0, &value);
-    }
-
-    // A host that keeps the instance without running it (an offline effect's dialog) sets its port
-    // and tells the editor; only the editor hears of it.
-    void hostHolds(const char* symbol, float value)
-    {
-        rig->control(symbol) = value;
-        descriptor->port_event(handle, rig->port(symbol), sizeof(float), 0, &value);
-    }
-
-    // What the plug-in's parameters hold, which its editor shows: read from the state it saves.
-    std::map<std::string, float> parametersHeld()
-    {
-        juce::MemoryBlock block;
-        block.fromBase64Encoding(rig->savedText(rig->uri + ":StateString"));
-        std::map<std::string, float> values;
-        if (const auto xml = xmlOf(block))
-            for (const auto* param : xml->getChildWithTagNameIterator("PARAM"))
-                values[param->getStringAttribute("id").toStdString()] =
-                    static_cast<float>(param->getDoubleAttribute("value"));
-        return values;
-    }
-
-    // A press and release of a mouse button (Button4: one notch of the wheel) over the editor's
-    // window, as the window system delivers them.
-    void clickAt(int x, int y, unsigned int button)
-    {
-        const auto window = (Window)widget;
-        Window child = 0;
-        int rootX = 0, rootY = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-        for (const auto type : {ButtonPress, ButtonRelease})
-        {
-            XEvent event{};
-            event.xbutton.type = type;
-            event.xbutton.display = display;
-            event.xbutton.window = window;
-            event.xbutton.root = DefaultRootWindow(display);
-            event.xbutton.time = CurrentTime;
-            event.xbutton.x = x;
-            event.xbutton.y = y;
-            event.xbutton.x_root = rootX;
-            event.xbutton.y_root = rootY;
-            event.xbutton.button = button;
-            event.xbutton.same_screen = True;
-            XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-        }
-        XFlush(display);
-    }
-
-    std::vector<UiWrite> writesTo(uint32_t port) const
-    {
-        std::vector<UiWrite> result;
-        for (const auto& w : writes)
-            if (w.port == port)
-                result.push_back(w);
-        return result;
-    }
-
-    std::unique_ptr<Lv2Rig> rig;
-    Display* display = nullptr;
-    Window parent = 0;
-    LV2UI_Widget widget = nullptr;
-    void* library = nullptr;
-    const LV2UI_Descriptor* descriptor = nullptr;
-    LV2UI_Handle handle = nullptr;
-    const LV2UI_Idle_Interface* idle = nullptr;
-    LV2UI_Touch touchFeature{};
-    std::vector<UiWrite> writes, touches;
-};
-
 // The editor writes to the host's ports what the plug-in changed, never a value the host gave it:
 // values that do not survive the round trip through the normalised range would come back a float
 // step off, and the host would keep them in place of its own.
@@ -415,7 +224,6 @@ TEST_P(Lv2EditorHostValues, OnlyThePlugInsOwnChangesAreWrittenExactlyAsTheParame
 
     // The user's gesture: one write, of the value the parameter holds, inside the host's touch.
     writes.clear();
-    rig->forgetAnnouncements();
     ASSERT_TRUE(paintedAt(c.knobX, c.knobY));
     clickAt(c.knobX, c.knobY, Button4);
     for (int waited = 0; waited < 5000 && touches.size() < 2; waited += 50)
@@ -423,11 +231,9 @@ TEST_P(Lv2EditorHostValues, OnlyThePlugInsOwnChangesAreWrittenExactlyAsTheParame
     idleFor(std::chrono::milliseconds(100));
     rig->run(1);
     const auto port = rig->port(c.knobSymbol);
-    const auto announced = rig->announced(c.knobSymbol);
     ASSERT_EQ(writes.size(), 1u) << "the wheel over " << c.knobSymbol;
     EXPECT_EQ(writes[0].port, port);
-    ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(writes[0].value, announced[0]) << "the parameter's own value";
+    EXPECT_EQ(writes[0].value, savedParameters(*rig).at(c.knobSymbol)) << "the parameter's own value";
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0].port, port);
     EXPECT_EQ(touches[0].value, 1.0f);
@@ -461,7 +267,7 @@ TEST_P(Lv2EditorHostValues, AnInstanceThatDoesNotRunShowsWhatTheHostsPortsHold)
     for (const auto& w : writes)
         ADD_FAILURE() << "port " << w.port << " written with " << w.value;
 
-    const auto held = parametersHeld();
+    const auto held = savedParameters(*rig);
     for (const auto& v : c.heldValues)
     {
         ASSERT_EQ(held.count(v.symbol), 1u) << v.symbol;
@@ -480,11 +286,8 @@ TEST_P(Lv2EditorHostValues, AnInstanceThatDoesNotRunShowsWhatTheHostsPortsHold)
 
     // The host keeps the write in its port and applies the effect.
     rig->control(c.knobSymbol) = writes[0].value;
-    rig->forgetAnnouncements();
     rig->run(1);
-    const auto announced = rig->announced(c.knobSymbol);
-    ASSERT_EQ(announced.size(), 1u);
-    EXPECT_EQ(writes[0].value, announced[0]) << "the parameter's own value";
+    EXPECT_EQ(writes[0].value, savedParameters(*rig).at(c.knobSymbol)) << "the parameter's own value";
     idleFor(std::chrono::milliseconds(150));
     EXPECT_EQ(writes.size(), 1u);
 }
@@ -541,7 +344,7 @@ TEST_F(OvrelLv2Editor, APortAtItsDefaultLeavesTheLinkIdThePlugInChose)
     ASSERT_EQ(rig->control("linkID"), 1.0f);
     hostHolds("linkID", 1.0f);
     idleFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(parametersHeld()["linkID"], 2.0f);
+    EXPECT_EQ(savedParameters(*rig).at("linkID"), 2.0f);
     // The plug-in tells the host its choice through the editor, as any change of its own.
     for (const auto& w : writes)
     {
@@ -553,7 +356,7 @@ TEST_F(OvrelLv2Editor, APortAtItsDefaultLeavesTheLinkIdThePlugInChose)
     const auto told = writes.size();
     hostHolds("linkID", 3.0f);
     idleFor(std::chrono::milliseconds(300));
-    EXPECT_EQ(parametersHeld()["linkID"], 3.0f);
+    EXPECT_EQ(savedParameters(*rig).at("linkID"), 3.0f);
     EXPECT_EQ(writes.size(), told);
 }
 

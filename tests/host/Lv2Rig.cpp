@@ -12,6 +12,8 @@
 #include <lv2/state/state.h>
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 LV2_URID Lv2Rig::UridMap::map(const char* uri)
@@ -22,7 +24,23 @@ LV2_URID Lv2Rig::UridMap::map(const char* uri)
     return it->second;
 }
 
-Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri) : uri(pluginUri)
+std::vector<const char*> Lv2Rig::Offer::featureUris() const
+{
+    std::vector<const char*> uris;
+    if (uridMap)
+        uris.push_back(LV2_URID__map);
+    if (optionsFeature)
+        uris.push_back(LV2_OPTIONS__options);
+    if (boundedBlockLength)
+        uris.push_back(LV2_BUF_SIZE__boundedBlockLength);
+    if (log)
+        uris.push_back(LV2_LOG__log);
+    return uris;
+}
+
+Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri) : Lv2Rig(bundlePath, pluginUri, Offer{}) {}
+
+Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri, const Offer& offer) : uri(pluginUri)
 {
     world = lilv_world_new();
     auto* bundle = lilv_new_file_uri(world, nullptr, (bundlePath + "/").c_str());
@@ -35,15 +53,37 @@ Lv2Rig::Lv2Rig(const std::string& bundlePath, const std::string& pluginUri) : ur
         return;
 
     mapFeature = {&urids, [](LV2_URID_Map_Handle h, const char* u) { return static_cast<UridMap*>(h)->map(u); }};
-    options[0] = {LV2_OPTIONS_INSTANCE,     0,        urids.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
-                  urids.map(LV2_ATOM__Int), &maxBlock};
-    options[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
-    features[0] = {LV2_URID__map, &mapFeature};
-    features[1] = {LV2_OPTIONS__options, options};
-    features[2] = {LV2_BUF_SIZE__boundedBlockLength, nullptr};
-    const LV2_Feature* list[] = {&features[0], &features[1], &features[2], nullptr};
 
-    instance = lilv_plugin_instantiate(plugin, rate, list);
+    // Each value in the width the host gives it, as it lies in memory.
+    optionValues.resize(offer.options.size());
+    for (size_t i = 0; i < offer.options.size(); ++i)
+    {
+        const auto& o = offer.options[i];
+        const auto narrow = static_cast<int32_t>(o.value);
+        std::memcpy(optionValues[i].data(), o.size == sizeof(int32_t) ? (const void*)&narrow : &o.value,
+                    std::min<size_t>(o.size, 8));
+        options.push_back(
+            {LV2_OPTIONS_INSTANCE, 0, urids.map(o.key), o.size, urids.map(o.type), optionValues[i].data()});
+    }
+    options.push_back({LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr});
+
+    logFeature = {this, logPrintf, logVprintf};
+
+    for (const char* featureUri : offer.featureUris())
+    {
+        const std::string u = featureUri;
+        void* data = u == LV2_URID__map          ? static_cast<void*>(&mapFeature)
+                     : u == LV2_OPTIONS__options ? static_cast<void*>(options.data())
+                     : u == LV2_LOG__log         ? static_cast<void*>(&logFeature)
+                                                 : nullptr;
+        features.push_back({featureUri, data});
+    }
+    std::vector<const LV2_Feature*> list;
+    for (const auto& f : features)
+        list.push_back(&f);
+    list.push_back(nullptr);
+
+    instance = lilv_plugin_instantiate(plugin, rate, list.data());
     if (instance == nullptr)
         return;
 
@@ -174,6 +214,20 @@ std::vector<float> Lv2Rig::announced(const char* parameterId) const
     return values;
 }
 
+std::vector<std::string> Lv2Rig::writableProperties() const
+{
+    std::vector<std::string> properties;
+    auto* writable = lilv_new_uri(world, LV2_PATCH__writable);
+    auto* declared = lilv_world_find_nodes(world, lilv_plugin_get_uri(plugin), writable, nullptr);
+    LILV_FOREACH(nodes, i, declared)
+    {
+        properties.emplace_back(lilv_node_as_uri(lilv_nodes_get(declared, i)));
+    }
+    lilv_nodes_free(declared);
+    lilv_node_free(writable);
+    return properties;
+}
+
 std::vector<Lv2Rig::Preset> Lv2Rig::presets() const
 {
     std::vector<Preset> found;
@@ -195,14 +249,63 @@ std::vector<Lv2Rig::Preset> Lv2Rig::presets() const
     return found;
 }
 
-bool Lv2Rig::choosePreset(const std::string& presetUri)
+LilvState* Lv2Rig::presetState(const std::string& presetUri)
 {
     auto* node = lilv_new_uri(world, presetUri.c_str());
     auto* state = lilv_state_new_from_world(world, &mapFeature, node);
     lilv_node_free(node);
+    return state;
+}
+
+bool Lv2Rig::choosePreset(const std::string& presetUri)
+{
+    auto* state = presetState(presetUri);
     if (state == nullptr)
         return false;
     restore(state);
+    lilv_state_free(state);
+    return true;
+}
+
+std::vector<Lv2Rig::PortValue> Lv2Rig::presetPortValues(const std::string& presetUri)
+{
+    std::vector<PortValue> values;
+    auto* state = presetState(presetUri);
+    if (state == nullptr)
+        return values;
+    struct Reader
+    {
+        Lv2Rig& rig;
+        std::vector<PortValue>& values;
+    } reader{*this, values};
+    lilv_state_emit_port_values(
+        state,
+        [](const char* symbol, void* data, const void* value, uint32_t size, uint32_t type)
+        {
+            auto& r = *static_cast<Reader*>(data);
+            const auto isFloat = type == r.rig.urids.map(LV2_ATOM__Float) && size == sizeof(float);
+            r.values.push_back(
+                {symbol, r.rig.urids.names.at(type - 1), isFloat ? *static_cast<const float*>(value) : 0.0f});
+        },
+        &reader);
+    lilv_state_free(state);
+    return values;
+}
+
+bool Lv2Rig::applyPreset(const std::string& presetUri)
+{
+    auto* state = presetState(presetUri);
+    if (state == nullptr)
+        return false;
+    lilv_state_restore(
+        state, instance,
+        [](const char* symbol, void* data, const void* value, uint32_t size, uint32_t type)
+        {
+            auto& rig = *static_cast<Lv2Rig*>(data);
+            if (type == rig.urids.map(LV2_ATOM__Float) && size == sizeof(float) && rig.port(symbol) != UINT32_MAX)
+                rig.control(symbol) = *static_cast<const float*>(value);
+        },
+        this, 0, nullptr);
     lilv_state_free(state);
     return true;
 }
@@ -238,6 +341,23 @@ std::string Lv2Rig::savedText(const std::string& key)
 void Lv2Rig::restore(LilvState* state)
 {
     lilv_state_restore(state, instance, nullptr, nullptr, 0, nullptr);
+}
+
+int Lv2Rig::logPrintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const auto written = logVprintf(handle, type, format, args);
+    va_end(args);
+    return written;
+}
+
+int Lv2Rig::logVprintf(LV2_Log_Handle handle, LV2_URID, const char* format, va_list args)
+{
+    char text[1024];
+    const auto written = std::vsnprintf(text, sizeof(text), format, args);
+    static_cast<Lv2Rig*>(handle)->logMessages.emplace_back(text);
+    return written;
 }
 
 void Lv2Rig::clearInput()

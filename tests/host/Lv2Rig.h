@@ -1,9 +1,14 @@
 #pragma once
 
 #include <lilv/lilv.h>
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/log/log.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
+#include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,13 +38,40 @@ public:
         float value;
     };
 
+    // What the host hands the plug-in as it makes the instance. The default is what most hosts give:
+    // the URID map, the maximum block length as a 4-byte atom:Int and the bounded block length.
+    struct Offer
+    {
+        struct Option
+        {
+            const char* key;
+            const char* type;
+            uint32_t size;
+            int64_t value;
+        };
+
+        bool uridMap = true;
+        // Without it the options below are not handed over at all.
+        bool optionsFeature = true;
+        std::vector<Option> options{{LV2_BUF_SIZE__maxBlockLength, LV2_ATOM__Int, 4, block}};
+        bool boundedBlockLength = true;
+        // A log the plug-in may write to; what it writes lands in logged().
+        bool log = false;
+
+        std::vector<const char*> featureUris() const;
+    };
+
     Lv2Rig(const std::string& bundlePath, const std::string& pluginUri);
+    Lv2Rig(const std::string& bundlePath, const std::string& pluginUri, const Offer& offer);
     ~Lv2Rig();
 
     Lv2Rig(const Lv2Rig&) = delete;
     Lv2Rig& operator=(const Lv2Rig&) = delete;
 
     bool ready() const;
+
+    // What the plug-in wrote to the host's log, one entry a message.
+    const std::vector<std::string>& logged() const { return logMessages; }
 
     uint32_t port(const char* symbol) const;
     float& control(const char* symbol) { return controls.at(port(symbol)); }
@@ -65,6 +97,11 @@ public:
     // The values the plug-in announced for one of its parameters, oldest first.
     std::vector<float> announced(const char* parameterId) const;
     void forgetAnnouncements() { announcements.clear(); }
+    const std::vector<Announcement>& allAnnounced() const { return announcements; }
+
+    // The properties the description declares writable: those a host that keeps patch properties
+    // knows, and the only ones it expects a patch message to name.
+    std::vector<std::string> writableProperties() const;
 
     // The presets the bundle declares for the plug-in, as a host lists them.
     struct Preset
@@ -75,6 +112,19 @@ public:
 
     // Applies a preset as a host does when the user picks it; false when it has no state to apply.
     bool choosePreset(const std::string& presetUri);
+
+    // The port values a preset holds, as a host reads them: the port's symbol, the value's type and,
+    // where that is a float, the value.
+    struct PortValue
+    {
+        std::string symbol, type;
+        float value;
+    };
+    std::vector<PortValue> presetPortValues(const std::string& presetUri);
+
+    // Applies a preset as hosts that also apply its port values do: its state, then each float value
+    // to its port.
+    bool applyPreset(const std::string& presetUri);
 
     // How many state:StateChanged events the plug-in wrote on its output: its state that is not in
     // its ports changed, and the host's project with it.
@@ -97,12 +147,20 @@ public:
     LV2_URID_Map mapFeature{};
 
 private:
+    static int logPrintf(LV2_Log_Handle handle, LV2_URID type, const char* format, ...);
+    static int logVprintf(LV2_Log_Handle handle, LV2_URID type, const char* format, va_list args);
+
+    // The preset as hosts read it, or null.
+    LilvState* presetState(const std::string& presetUri);
+
     void clearInput();
     void readOutput();
 
-    int32_t maxBlock = (int32_t)block;
-    LV2_Options_Option options[2]{};
-    LV2_Feature features[3]{};
+    std::vector<std::array<uint8_t, 8>> optionValues;
+    std::vector<LV2_Options_Option> options;
+    LV2_Log_Log logFeature{};
+    std::vector<std::string> logMessages;
+    std::vector<LV2_Feature> features;
     std::vector<float> controls;
     std::vector<std::vector<float>> audio;
     std::vector<std::vector<uint64_t>> atoms;

@@ -35,15 +35,6 @@ const TrailerDamage kDamages[] = {
     {"eight bytes short of the start", [](std::uint64_t blob, std::uint64_t) { return blob - 8 - 15 - 4; }},
 };
 
-std::vector<Case> vst3Cases()
-{
-    std::vector<Case> cases;
-    for (const auto& c : HostCases::all())
-        if (c.bundle.format == PluginHost::Format::VST3)
-            cases.push_back(c);
-    return cases;
-}
-
 // The IComponent bytes of a host state of JUCE's VST3 host, and a host state around other bytes.
 juce::MemoryBlock componentBytes(const juce::MemoryBlock& hostState)
 {
@@ -115,4 +106,5 @@ TEST_P(Vst3StateTrailer, ARecordSizeThatDoesNotFitIsIgnored)
     plugin->releaseResources();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundles, Vst3StateTrailer, ::testing::ValuesIn(vst3Cases()), HostCases::CaseName());
+INSTANTIATE_TEST_SUITE_P(Bundles, Vst3StateTrailer, ::testing::ValuesIn(HostCases::casesOf(PluginHost::Format::VST3)),
+                         HostCases::CaseName());
