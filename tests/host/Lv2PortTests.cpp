@@ -15,6 +15,8 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include "support/SentClick.h"
+
 #include <chrono>
 #include <limits>
 #include <map>
@@ -306,30 +308,10 @@ protected:
         return values;
     }
 
-    // A press and release of a mouse button (Button4: one notch of the wheel) over the editor's
-    // window, as the window system delivers them.
+    // A click (Button4: one notch of the wheel) over the editor's window.
     void clickAt(int x, int y, unsigned int button)
     {
-        const auto window = (Window)widget;
-        Window child = 0;
-        int rootX = 0, rootY = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-        for (const auto type : {ButtonPress, ButtonRelease})
-        {
-            XEvent event{};
-            event.xbutton.type = type;
-            event.xbutton.display = display;
-            event.xbutton.window = window;
-            event.xbutton.root = DefaultRootWindow(display);
-            event.xbutton.time = CurrentTime;
-            event.xbutton.x = x;
-            event.xbutton.y = y;
-            event.xbutton.x_root = rootX;
-            event.xbutton.y_root = rootY;
-            event.xbutton.button = button;
-            event.xbutton.same_screen = True;
-            XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-        }
+        sendClick(display, (Window)widget, x, y, button);
         XFlush(display);
     }
 
