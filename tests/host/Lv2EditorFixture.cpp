@@ -7,6 +7,8 @@
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 
+#include "support/SentClick.h"
+
 #include <thread>
 
 void Lv2EditorFixture::load(const char* bundlePath, const char* uri)
@@ -115,26 +117,7 @@ void Lv2EditorFixture::hostHolds(const char* symbol, float value)
 
 void Lv2EditorFixture::clickAt(int x, int y, unsigned int button)
 {
-    const auto window = (Window)widget;
-    Window child = 0;
-    int rootX = 0, rootY = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
-    for (const auto type : {ButtonPress, ButtonRelease})
-    {
-        XEvent event{};
-        event.xbutton.type = type;
-        event.xbutton.display = display;
-        event.xbutton.window = window;
-        event.xbutton.root = DefaultRootWindow(display);
-        event.xbutton.time = CurrentTime;
-        event.xbutton.x = x;
-        event.xbutton.y = y;
-        event.xbutton.x_root = rootX;
-        event.xbutton.y_root = rootY;
-        event.xbutton.button = button;
-        event.xbutton.same_screen = True;
-        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
-    }
+    sendClick(display, (Window)widget, x, y, button);
     XFlush(display);
 }
 
