@@ -3,8 +3,8 @@
 #include "support/BivarroEverythingOn.h"
 #include "support/BivarroProbe.h"
 #include "support/ParamHelpers.h"
+#include "support/SeededNoise.h"
 
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -60,17 +60,6 @@ struct ChainRig
     {
         std::vector<float> v(static_cast<size_t>(n), 0.0f);
         v[0] = height;
-        return v;
-    }
-
-    // Seeded noise within +-amplitude.
-    static std::vector<float> noise(int n, unsigned seed, float amplitude = 0.5f)
-    {
-        std::mt19937 rng(seed);
-        std::uniform_real_distribution<float> d(-amplitude, amplitude);
-        std::vector<float> v(static_cast<size_t>(n));
-        for (auto& x : v)
-            x = d(rng);
         return v;
     }
 

@@ -53,12 +53,12 @@ const Start starts[] = {
 
 std::vector<float> noiseL(int n = 512)
 {
-    return ChainRig::noise(n, 11);
+    return seededNoise(n, 11);
 }
 
 std::vector<float> noiseR(int n = 512)
 {
-    return ChainRig::noise(n, 12);
+    return seededNoise(n, 12);
 }
 
 // The processor of a start with the values set as its next block comes, and beside it one that had

@@ -20,7 +20,7 @@ double dbGain(double db)
 
 std::vector<float> noise(int n, unsigned seed)
 {
-    return ChainRig::noise(n, seed, 1.0f);
+    return seededNoise(n, seed, 1.0f);
 }
 
 void expectAllNear(const std::vector<float>& got, const std::vector<double>& want, double tol)

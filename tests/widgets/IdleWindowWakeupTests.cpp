@@ -2,28 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CountingWindow.h"
+
 #include <algorithm>
 #include <functional>
 #include <limits>
 
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce::detail
-
 namespace
 {
-struct CountingWindow : juce::Component
-{
-    void paint(juce::Graphics& g) override
-    {
-        ++paints;
-        g.fillAll(juce::Colours::darkgrey);
-    }
-
-    int paints = 0;
-};
-
 // Runs the message loop for a while and counts the rounds in which something was dispatched: each
 // is a wake-up of the message thread.
 int busyRounds(int ms)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/CountingWindow.h"
+
 #include <poll.h>
 
 #include "support/SentClick.h"
@@ -16,27 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce::detail
-
 namespace
 {
-struct WheelWindow : juce::Component
-{
-    void paint(juce::Graphics& g) override
-    {
-        ++paints;
-        g.fillAll(juce::Colours::darkgrey);
-    }
-
-    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheelSteps; }
-
-    int paints = 0;
-    int wheelSteps = 0;
-};
-
 // One notch of the wheel over the window from another client; returns once the server has queued
 // it for the window's program.
 void sendWheelStep(Display* sender, Window window)
@@ -112,7 +95,7 @@ protected:
     }
 
     Display* sender = nullptr;
-    WheelWindow window;
+    CountingWindow window;
 };
 
 TEST_P(QueuedWindowInput, AWheelStepThatArrivesWhileTheMessageThreadWaitsForAReplyIsHandled)

@@ -1,25 +1,15 @@
 #include "gainpair/common/GainPairLevels.h"
 #include "gainpair/common/GainPairSmoother.h"
+#include "support/SeededNoise.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <random>
 #include <vector>
 
 namespace
 {
-std::vector<float> noise(int n, unsigned seed, float amplitude)
-{
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> dist(-amplitude, amplitude);
-    std::vector<float> v(static_cast<size_t>(n));
-    for (auto& x : v)
-        x = dist(rng);
-    return v;
-}
-
 // The readings as one running sum computes them, sample after sample.
 struct SerialReadings
 {
@@ -52,7 +42,7 @@ TEST(GainPairLevels, ReadingsMatchARunningSumAndTheGainIsExact)
                     std::vector<float*> writable;
                     std::vector<const float*> readable;
                     for (int ch = 0; ch < channels; ++ch)
-                        inputs.push_back(noise(n, 11u + static_cast<unsigned>(n + 1000 * ch), 0.8f - 0.2f * ch));
+                        inputs.push_back(seededNoise(n, 11u + static_cast<unsigned>(n + 1000 * ch), 0.8f - 0.2f * ch));
                     data = inputs;
                     for (int ch = 0; ch < channels; ++ch)
                     {
@@ -102,7 +92,7 @@ TEST(GainPairLevels, PublishedReadingsMatchTheRunningSum)
         SerialReadings block;
         for (int ch = 0; ch < 2; ++ch)
         {
-            const auto v = noise(n, seed, 0.05f * static_cast<float>(seed));
+            const auto v = seededNoise(n, seed, 0.05f * static_cast<float>(seed));
             ++seed;
             for (int i = 0; i < n; ++i)
             {
