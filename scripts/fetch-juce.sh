@@ -69,7 +69,9 @@ fi
 
 mkdir -p "$root/third_party"
 tmp=$(mktemp -d "$root/third_party/.juce.XXXXXX")
-tar -xJf "$cache/$orig" -C "$tmp"
+# Every file is dated at the unpack, not at the archive's date: a file that a changed patch set no
+# longer modifies would otherwise go back to a date older than the objects built from it, and keep them.
+tar -xmJf "$cache/$orig" -C "$tmp"
 src=$(find "$tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)
 # Every patch must apply exactly; a tree that is not fully patched is never put in place.
 for p in "${patches[@]}"; do

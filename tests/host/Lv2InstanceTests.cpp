@@ -1,8 +1,10 @@
 // What LV2 hosts hand a plug-in as they make an instance differs: options of either integer width
 // or none at all, a maximum block length or none, the bounded block length or not. Each plug-in
 // must come up under every such offer and sound the same, whatever length of block it is then run
-// with; where it cannot come up, it says why in the host's log.
+// with; where it cannot come up, it says why in the host's log. An instance the host deactivates and
+// activates again starts afresh.
 #include "Lv2Rig.h"
+#include "PluginHost.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 #include <lv2/buf-size/buf-size.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -202,3 +206,96 @@ TEST_P(Lv2Refusal, TellsTheHostsLogWhy)
 
 INSTANTIATE_TEST_SUITE_P(Lv2Refused, Lv2Refusal, ::testing::ValuesIn(plugins()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+namespace
+{
+struct ReactivationCase
+{
+    const PluginCase* plugin;
+    // Set for the first activation, with a memory of the signal where the plug-in has one.
+    std::vector<std::pair<const char*, float>> first;
+    // Set while the instance is deactivated the second time, and the gains they give a steady input.
+    std::vector<std::pair<const char*, float>> then;
+    float gainL, gainR;
+};
+
+[[maybe_unused]] void PrintTo(const ReactivationCase& c, std::ostream* os)
+{
+    *os << c.plugin->name;
+}
+
+std::vector<ReactivationCase> reactivationCases()
+{
+    const auto& p = plugins();
+    const float minusSixDb = std::pow(10.0f, -6.0f * 0.05f);
+    return {{&p[0],
+             {{"gainL", 6.0f}, {"delayL", 10.0f}, {"delayR", 10.0f}, {"apPhaseL", 90.0f}},
+             {{"gainL", -6.0f}, {"delayL", 0.0f}, {"delayR", 0.0f}, {"apPhaseL", 0.0f}},
+             minusSixDb,
+             1.0f},
+            {&p[1], {{"gain", 6.0f}}, {{"gain", -6.0f}}, minusSixDb, minusSixDb},
+            {&p[2], {{"trim", 6.0f}}, {{"trim", -6.0f}}, minusSixDb, minusSixDb}};
+}
+
+class Lv2Activation : public ::testing::TestWithParam<ReactivationCase>
+{
+protected:
+    static constexpr float kInput = 0.25f;
+    // Longer than the delay lines of 50 ms and every ramp.
+    static constexpr int kBlocks = 20;
+
+    void SetUp() override { PluginHost::useEmptyHome(); }
+
+    void play(Lv2Rig& rig, float input, int blocks)
+    {
+        for (auto& channel : in)
+            std::fill(channel.begin(), channel.end(), input);
+        rig.connectAudio({in[0].data(), in[1].data()}, {out[0].data(), out[1].data()});
+        rig.run(blocks);
+    }
+
+    std::array<std::vector<float>, 2> in{std::vector<float>(Lv2Rig::block), std::vector<float>(Lv2Rig::block)};
+    std::array<std::vector<float>, 2> out{std::vector<float>(Lv2Rig::block), std::vector<float>(Lv2Rig::block)};
+};
+} // namespace
+
+// LV2 hosts deactivate an instance to stop it and activate it again to go on, after a pause or for
+// another render, and may set its controls in between. Nothing it played before comes out again, and
+// its first sample is at the values set, as in a new instance.
+TEST_P(Lv2Activation, StartsAfreshWhenActivatedAgain)
+{
+    const auto& c = GetParam();
+    Lv2Rig rig(c.plugin->bundle, c.plugin->uri);
+    ASSERT_TRUE(rig.ready());
+    for (const auto& [symbol, value] : c.first)
+        rig.control(symbol) = value;
+    play(rig, kInput, kBlocks);
+    ASSERT_NE(out[0].back(), 0.0f) << "the first activation sounded nothing";
+
+    lilv_instance_deactivate(rig.instance);
+    lilv_instance_activate(rig.instance);
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        play(rig, 0.0f, 1);
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            const auto heard =
+                std::find_if(out[ch].begin(), out[ch].end(), [](float s) { return std::fpclassify(s) != FP_ZERO; });
+            ASSERT_EQ(heard, out[ch].end())
+                << "channel " << ch << " of the silence played after activating again "
+                << "sounds " << *heard << " at frame " << block * (int)Lv2Rig::block + (heard - out[ch].begin());
+        }
+    }
+
+    lilv_instance_deactivate(rig.instance);
+    for (const auto& [symbol, value] : c.then)
+        rig.control(symbol) = value;
+    lilv_instance_activate(rig.instance);
+    play(rig, kInput, 1);
+    EXPECT_NEAR(out[0][0], kInput * c.gainL, 1e-6f);
+    EXPECT_NEAR(out[1][0], kInput * c.gainR, 1e-6f);
+    EXPECT_NEAR(out[0].back(), kInput * c.gainL, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lv2Reactivated, Lv2Activation, ::testing::ValuesIn(reactivationCases()),
+                         [](const auto& test) { return std::string(test.param.plugin->name); });
