@@ -3,6 +3,7 @@
 // once audio has flowed still ramps.
 #include "HostCases.h"
 #include "Lv2Rig.h"
+#include "PrivateShm.h"
 
 #include <gtest/gtest.h>
 
@@ -119,10 +120,11 @@ public:
     }
 
 private:
+    // Called before the rig instantiates the plug-in, whose lock files follow HOME.
     static std::string uriOf(const Case& c)
     {
         PluginHost::useEmptyHome();
-        return "urn:orlintz:" + juce::String(c.bundle.product).toLowerCase().toStdString();
+        return HostCases::lv2Uri(c);
     }
 
     Lv2Rig rig;
@@ -176,11 +178,7 @@ class HostFirstBlock : public ::testing::TestWithParam<Case>
 class GainPairHostFirstBlock : public ::testing::TestWithParam<Case>
 {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("ORZ_PRIVATE_SHM") == nullptr)
-            GTEST_SKIP() << "needs a private /dev/shm: the plug-ins would meet real instances under the standard names";
-    }
+    void SetUp() override { ORZ_NEED_PRIVATE_SHM(); }
 };
 
 std::vector<Case> casesOf(const char* product)

@@ -1,5 +1,6 @@
 #include "Lv2Rig.h"
 #include "PluginHost.h"
+#include "PrivateShm.h"
 
 #include "gainpair/common/GainLinkLockFiles.h"
 #include "gainpair/common/GainLinkSharedMemory.h"
@@ -76,8 +77,7 @@ protected:
 
     void SetUp() override
     {
-        if (std::getenv("ORZ_PRIVATE_SHM") == nullptr)
-            GTEST_SKIP() << "needs a private /dev/shm: the plug-ins would meet real instances under the standard names";
+        ORZ_NEED_PRIVATE_SHM();
         PluginHost::formats();
     }
 

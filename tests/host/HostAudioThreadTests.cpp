@@ -93,8 +93,7 @@ TEST(HostAudioThread, BlocksTakeNoLock)
         juce::MidiBuffer midi;
         if (c.bundle.format == PluginHost::Format::LV2)
         {
-            rig = std::make_unique<Lv2Rig>(c.bundle.path,
-                                           "urn:orlintz:" + juce::String(c.bundle.product).toLowerCase().toStdString());
+            rig = std::make_unique<Lv2Rig>(c.bundle.path, HostCases::lv2Uri(c));
             ASSERT_TRUE(rig->ready());
             runBlock = [&]
             {

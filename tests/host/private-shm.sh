@@ -7,8 +7,16 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/orz-host-test.XXXXXX") || exit 1
 trap 'rm -rf "$tmp"' EXIT
 export TMPDIR="$tmp"
 
-if unshare --user --map-root-user --mount true 2>/dev/null; then
-    unshare --user --map-root-user --mount \
+# Root needs no user namespace, which some containers forbid while they allow a mount namespace.
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+    namespaces="--mount"
+elif unshare --user --map-root-user --mount true 2>/dev/null; then
+    namespaces="--user --map-root-user --mount"
+fi
+
+if [ -n "${namespaces:-}" ]; then
+    # shellcheck disable=SC2086
+    unshare $namespaces \
         sh -c 'mount -t tmpfs -o mode=1777 orz-shm /dev/shm && ORZ_PRIVATE_SHM=1 exec "$@"' private-shm "$@"
 else
     "$@"
