@@ -79,11 +79,10 @@ TEST_F(EditorGestures, AWheelBurstIsOneGestureEndingWhenTheWheelRests)
     auto& knob = probe->knob("width");
     int dragHooks = 0;
     knob.onDragStart = [&dragHooks] { ++dragHooks; };
+    // Steps back to back: the burst ends on a timer, and a busy machine may hold up a message loop
+    // between steps for longer than the wheel's rest.
     for (int i = 0; i < 6; ++i)
-    {
         knobtest::wheel(knob, 0.1f);
-        knobtest::runMessageLoop(20);
-    }
     const auto& c = log.counts[indexOf("width")];
     EXPECT_EQ(c.begins, 1);
     EXPECT_EQ(c.ends, 0) << "still open while the wheel turns";

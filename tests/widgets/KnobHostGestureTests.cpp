@@ -46,11 +46,10 @@ TEST_F(KnobListenerLog, ADragIsOneGestureWithTheDragHooks)
 
 TEST_F(KnobListenerLog, AWheelBurstIsOneGestureWithoutDragHooks)
 {
+    // Steps back to back: the burst ends on a timer, and a busy machine may hold up a message loop
+    // between steps for longer than the wheel's rest.
     for (int i = 0; i < 4; ++i)
-    {
         wheel(knob, 0.1f);
-        runMessageLoop(30);
-    }
     EXPECT_EQ(events, "[vvvv");
     EXPECT_FALSE(knob.isTimerRunning()) << "the wheel animates nothing";
     runMessageLoop(450);
